@@ -1,0 +1,17 @@
+# Makes `target` a library that exports the names of a module-definition file and nothing else.
+function(quorvan_export_only target definition_file)
+    cmake_path(ABSOLUTE_PATH definition_file)
+    if(WIN32)
+        target_sources(${target} PRIVATE ${definition_file})
+        set_target_properties(${target} PROPERTIES PREFIX "")
+        return()
+    endif()
+
+    file(STRINGS ${definition_file} names REGEX "^ +[A-Za-z]")
+    list(JOIN names ";\n" names)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{\nglobal:\n${names};\nlocal: *;\n};\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${definition_file})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+    target_link_options(${target} PRIVATE LINKER:--version-script=${script} LINKER:--no-undefined-version)
+endfunction()

@@ -1,0 +1,16 @@
+find_package(LibXml2 REQUIRED)
+target_link_libraries(quorvan_platform PRIVATE LibXml2::LibXml2 ${CMAKE_DL_LIBS})
+
+# There are no resources here, so the string table becomes the rows of a C++ array.
+set(string_table ${PROJECT_SOURCE_DIR}/resources/strings.rc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${string_table})
+file(STRINGS ${string_table} lines)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^LANGUAGE (0x[0-9A-F]+), (0x[0-9A-F]+)")
+        math(EXPR language "${CMAKE_MATCH_1} | ${CMAKE_MATCH_2} << 10")
+    elseif(line MATCHES "^ +([0-9]+) (\".*\")$")
+        string(APPEND rows "ResourceText{${language}, ${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}},\n")
+    endif()
+endforeach()
+file(CONFIGURE OUTPUT generated/string_table.inc CONTENT "${rows}")
+target_include_directories(quorvan_platform PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)

@@ -1,0 +1,104 @@
+#include "platform/sync.h"
+
+#include <array>
+#include <new>
+
+#include <windows.h>
+
+namespace ZRV::Platform
+{
+
+CriticalSection::CriticalSection()
+{
+    InitializeCriticalSection(storage.As<CRITICAL_SECTION>());
+}
+
+CriticalSection::~CriticalSection()
+{
+    DeleteCriticalSection(storage.As<CRITICAL_SECTION>());
+}
+
+void CriticalSection::lock()
+{
+    EnterCriticalSection(storage.As<CRITICAL_SECTION>());
+}
+
+bool CriticalSection::try_lock()
+{
+    return TryEnterCriticalSection(storage.As<CRITICAL_SECTION>());
+}
+
+void CriticalSection::unlock()
+{
+    LeaveCriticalSection(storage.As<CRITICAL_SECTION>());
+}
+
+ReadWriteLock::ReadWriteLock()
+{
+    InitializeSRWLock(storage.As<SRWLOCK>());
+}
+
+ReadWriteLock::~ReadWriteLock() = default;
+
+void ReadWriteLock::lock()
+{
+    AcquireSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
+bool ReadWriteLock::try_lock()
+{
+    return TryAcquireSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
+void ReadWriteLock::unlock()
+{
+    ReleaseSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
+void ReadWriteLock::lock_shared()
+{
+    AcquireSRWLockShared(storage.As<SRWLOCK>());
+}
+
+void ReadWriteLock::unlock_shared()
+{
+    ReleaseSRWLockShared(storage.As<SRWLOCK>());
+}
+
+Event::Event(Kind kind)
+{
+    const HANDLE event = CreateEventW(nullptr, kind == Kind::ManualReset, FALSE, nullptr);
+    if (event == nullptr)
+        throw std::bad_alloc();
+    new (storage.As<HANDLE>()) HANDLE(event);
+}
+
+Event::~Event()
+{
+    CloseHandle(*storage.As<HANDLE>());
+}
+
+void Event::Set()
+{
+    SetEvent(*storage.As<HANDLE>());
+}
+
+void Event::Reset()
+{
+    ResetEvent(*storage.As<HANDLE>());
+}
+
+std::optional<size_t> Event::WaitForAny(std::span<Event* const> events, Duration timeout)
+{
+    std::array<HANDLE, kMaxWaitedFor> handles{};
+    for (size_t i = 0; i < events.size(); ++i)
+        handles.at(i) = *events[i]->storage.As<HANDLE>();
+
+    const DWORD milliseconds = timeout == kForever ? INFINITE : static_cast<DWORD>(timeout.count());
+    const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(events.size()), handles.data(), FALSE, milliseconds);
+    if (result - WAIT_OBJECT_0 >= events.size())
+        return std::nullopt;
+    return result - WAIT_OBJECT_0;
+}
+
+} // namespace ZRV::Platform
