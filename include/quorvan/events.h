@@ -1,0 +1,139 @@
+/// @file
+/// Callbacks, and the images and events that they receive.
+///
+/// Each registration has a thread of its own, on which its function is called for one event at a time. The library
+/// waits for the function unless the event is marked "posted", so `data` is valid until the function returns and no
+/// longer, and a slow function costs frames. Posted events that arrive while it is busy collapse into the last one.
+#ifndef QUORVAN_EVENTS_H
+#define QUORVAN_EVENTS_H
+
+#include "base.h"
+
+/// Event codes. A registration names exactly one.
+enum
+{
+    EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
+    EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes.
+    EVT_ERROR = 0x4,              ///< Posted. size: one of the kinds below; data: a number, not a pointer.
+    EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the footer's sector index word.
+    EVT_RAW_SECTOR = 0x10,        ///< data: the sector as received; size: bytes to the frame's end; extra: footer.
+    EVT_STABILISATION = 0x20,     ///< data: int32_t results; size: how many; image number: the stabiliser's answer.
+    EVT_IMAGE16_INFO = 0x40,      ///< As EVT_IMAGE16, in the info form.
+    EVT_IMAGE8_INFO = 0x80,       ///< As EVT_IMAGE8, in the info form.
+    EVT_STARING16_INFO = 0x100,   ///< A 16-bit staring image, in the info form.
+    EVT_STARING8_INFO = 0x200,    ///< An 8-bit staring image, in the info form.
+    EVT_ALARMS = 0x400,           ///< data: SurveillanceResultList.
+    EVT_GEOMETRY_CHANGED = 0x800, ///< data: the frame that announced the new image size; size: bytes.
+    EVT_NUC_IN_PROGRESS = 0x1000, ///< size: 1 when the camera starts correcting itself, 0 when it is done.
+    EVT_MASTER_TILT = 0x2000,     ///< On a slave. data: MasterTiltState; size: its movement, read as int32_t.
+    EVT_CAMERA_MODE = 0x4000,     ///< Posted. size: the camera's new mode, 0 to 7.
+    EVT_FRAME_FOOTER = 0x8000,    ///< data: FooterEventRecord.
+    EVT_MASTER_STATUS = 0x10000   ///< Posted. data: a number, 1 when the instance became master.
+};
+
+/// Flags to OR into the event code. Posted events reach only registrations with no flag but their channel's.
+enum
+{
+    EVTF_INFO_CALL = 0x1000000,    ///< Call the function as a QC_InfoCallback.
+    EVTF_CHANNEL1 = 0x2000000,     ///< Receive the events of channel 1 instead of channel 0.
+    EVTF_ALL_CHANNELS = 0x4000000, ///< Receive those of both channels. Panoramas and whole images ignore it.
+    EVTF_EXTRA_CALL = 0x8000000    ///< Call the function as a QC_ExtraCallback.
+};
+
+/// Kinds of EVT_ERROR.
+enum
+{
+    EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.
+    EVT_ERROR_NO_BUFFER = 2,      ///< The callbacks are too slow. data: turns dropped so far.
+    EVT_ERROR_WRONG_IMAGE = 3,    ///< A frame is short or its footer is wrong. data: the footer's image type.
+    EVT_ERROR_LINK = 4,           ///< data: the camera-link library's code; image number: its parameter.
+    EVT_ERROR_SECTOR_POSITION = 5 ///< A sector was taken at an unusual bearing. data: its index.
+};
+
+#pragma pack(push, 1)
+
+/// What is known about an image. Fields marked "staring" are NaN, -1 or 0 for other images.
+typedef struct ImageInfo
+{
+    uint32_t size;       ///< Of this record.
+    uint16_t reserved;   ///< 0xFFFF.
+    float pixelRatio;    ///< Staring.
+    int32_t sectorCount; ///< -1 for a camera that delivers whole images.
+    int32_t width;
+    int32_t height;
+    int32_t imageNumber;    ///< For a camera that delivers whole images it wraps at the number of transit buffers.
+    int32_t sectorIndex;    ///< -1 for a camera that delivers whole images.
+    uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
+    uint32_t milliseconds;  ///< Multiplied by 1000 for a camera that delivers whole images.
+    float bearing;          ///< Staring, degrees.
+    float elevation;        ///< Staring, degrees.
+    int32_t bearingPixel;   ///< Staring.
+    int32_t elevationPixel; ///< Staring.
+    uint8_t targetReached;  ///< Staring: 1 within 0.1 degree of the direction last asked for.
+    float elevationOffset;  ///< Staring: degrees since staring began.
+    int32_t elevationOffsetPixel; ///< Staring: the same in rows.
+    float azimuthStart;           ///< Left edge, degrees.
+    float azimuthEnd;             ///< Right edge, degrees.
+    float elevationStart;         ///< Staring: lower edge, degrees.
+    float elevationEnd;           ///< Staring: upper edge, degrees.
+} ImageInfo;
+
+/// The last line of a frame, in which the camera describes it.
+typedef struct FooterEventRecord
+{
+    uint32_t kind; ///< Which layout: 1, 2 or 3.
+    const uint8_t* footer;
+    uint32_t size; ///< Bytes: 448, 424 or 50.
+} FooterEventRecord;
+
+/// The master's tilt, in degrees.
+typedef struct MasterTiltState
+{
+    double tilt;
+    double lowest;
+    double highest;
+    int32_t movement; ///< 1 up, -1 down, 0 at rest.
+} MasterTiltState;
+
+#pragma pack(pop)
+
+QC_ASSERT_SIZE(ImageInfo, 83);
+QC_ASSERT_OFFSET(ImageInfo, pixelRatio, 6);
+QC_ASSERT_OFFSET(ImageInfo, seconds, 30);
+QC_ASSERT_OFFSET(ImageInfo, targetReached, 58);
+QC_ASSERT_OFFSET(ImageInfo, azimuthStart, 67);
+QC_ASSERT_SIZE(FooterEventRecord, 16);
+QC_ASSERT_OFFSET(FooterEventRecord, footer, 4);
+QC_ASSERT_SIZE(MasterTiltState, 28);
+
+/// The form used unless the event code or a flag asks for another.
+typedef void (*QC_PlainCallback)(void* data, uint64_t size, int32_t imageNumber, uint32_t id);
+/// The form of the `_INFO` codes and of EVTF_INFO_CALL.
+typedef void (*QC_InfoCallback)(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
+/// The form of EVTF_EXTRA_CALL.
+typedef void (*QC_ExtraCallback)(void* data, uint64_t size, int32_t imageNumber, uint32_t id, uint64_t extra);
+/// Any of the three, cast to this type for the registration.
+typedef void (*QC_Callback)(void);
+
+/// Registers a function for one event. The registration lasts until it is removed or the instance is freed.
+/// @param mode 1 for channel 1, which delivers images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
+/// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
+///         or an empty mask; QC_ERR_CHANNEL_EVENT; QC_ERR_NOT_OBTAINED.
+QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);
+QC_API int32_t QC_registerCallback(uint32_t mask, QC_Callback function, int32_t mode);
+
+/// As QCX_registerCallback(), with a value that the info form hands back.
+QC_API int32_t QCX_registerImageCallback(QC_Handle device, uint32_t mask, QC_Callback function, void* user,
+                                         int32_t mode);
+QC_API int32_t QC_registerImageCallback(uint32_t mask, QC_Callback function, void* user, int32_t mode);
+
+/// Removes a registration. It does not wait: a call that is already under way runs to its end.
+/// @return QC_OK, also for an unknown identifier; QC_ERR_NOT_OBTAINED.
+QC_API int32_t QCX_unregisterCallback(QC_Handle device, int32_t id);
+QC_API int32_t QC_unregisterCallback(int32_t id);
+
+/// The same as QCX_unregisterCallback().
+QC_API int32_t QCX_unregisterImageCallback(QC_Handle device, int32_t id);
+QC_API int32_t QC_unregisterImageCallback(int32_t id);
+
+#endif

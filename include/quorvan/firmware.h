@@ -1,0 +1,30 @@
+/// @file
+/// Replacing a camera's firmware.
+#ifndef QUORVAN_FIRMWARE_H
+#define QUORVAN_FIRMWARE_H
+
+#include "base.h"
+
+/// Told how far the upload has come. For a Korvex M it is called on the uploading thread every 200 ms with a total
+/// of 100; otherwise the camera-link library calls it as it sees fit.
+typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
+
+/// Uploads a firmware file and blocks until that is over. A Korvex M takes an Intel HEX file, which is checked
+/// before the camera is touched; the Korvex S, X and U, and every ".rbf" file, go through the camera-link library.
+/// A slave and any other camera upload nothing and answer QC_OK.
+/// @param path UTF-8.
+/// @param progress May be null.
+/// @return QC_OK; QC_ERR_FAILED, also while another upload runs; QC_ERR_NO_LINK. For a Korvex M also
+///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file or a camera that
+///         does not answer, and -4 when writing failed: the flash is then empty, and the upload must be repeated
+///         with `skipBootEntry`.
+QC_API int32_t QCX_uploadFirmware(QC_Handle device, const char* path, QC_ProgressCallback progress, void* user);
+QC_API int32_t QC_uploadFirmware(const char* path, QC_ProgressCallback progress, void* user);
+
+/// As QCX_uploadFirmware(), with a UTF-16 path. `skipBootEntry` is for a camera that is already in its boot loader.
+QC_API int32_t QCX_uploadFirmwareW(QC_Handle device, const QC_WideChar* path, QC_ProgressCallback progress, void* user,
+                                   uint8_t skipBootEntry);
+QC_API int32_t QC_uploadFirmwareW(const QC_WideChar* path, QC_ProgressCallback progress, void* user,
+                                  uint8_t skipBootEntry);
+
+#endif

@@ -1,0 +1,43 @@
+/// @file
+/// The sector scan of the Korvex M: the camera scans chosen angles only, and a background fills the rest.
+#ifndef QUORVAN_SECTOR_SCAN_H
+#define QUORVAN_SECTOR_SCAN_H
+
+#include "base.h"
+
+/// Degrees across the panorama, from 0 at its left edge to 360 at its right.
+typedef struct SectorRange
+{
+    double start;
+    double end;
+} SectorRange;
+
+typedef struct SectorScanSettings
+{
+    uint8_t usePanoramicBackground; ///< 1: the last whole panorama; 0: zeros.
+    const SectorRange* sectors;     ///< Null keeps the present ranges.
+    uint32_t count;
+} SectorScanSettings;
+
+QC_ASSERT_SIZE(SectorRange, 16);
+QC_ASSERT_SIZE(SectorScanSettings, 24);
+QC_ASSERT_OFFSET(SectorScanSettings, sectors, 8);
+QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
+
+/// Chooses the background and the ranges. Sends commands.
+/// @return QC_OK; QC_ERR_ARGUMENT for an angle outside 0 to 360 or ranges that the camera refuses;
+///         QC_ERR_FAILED for null settings or an unexpected reply; QC_ERR_SERIAL.
+QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
+QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
+
+/// Starts or stops the scan. Sends commands, and blocks while the mode given to QCX_SetKorvexMode() is 6 or 7.
+/// @return QC_OK; QC_ERR_ARGUMENT when the camera does not hold the chosen ranges; QC_ERR_FAILED after waiting for
+///         five minutes; the serial result of a start.
+QC_API int32_t QCX_SetSectorScan(QC_Handle device, int8_t on);
+QC_API int32_t QC_SetSectorScan(int8_t on);
+
+/// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in.
+QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
+QC_API int32_t QC_SetKorvexMode(uint32_t mode);
+
+#endif

@@ -1,0 +1,41 @@
+/// @file
+/// Staring: the camera stops turning and delivers images of one direction (EVT_STARING16_INFO, EVT_STARING8_INFO).
+///
+/// The functions act on channel 0 and send commands, but do not report how those went: ImageInfo tells where the
+/// camera looks. They answer QC_ERR_FAILED on a slave, QC_ERR_NOT_A_NUMBER for a value that is infinite or no
+/// number, and QC_ERR_UNAVAILABLE when they need the image geometry before it is known.
+#ifndef QUORVAN_STARING_H
+#define QUORVAN_STARING_H
+
+#include "base.h"
+
+/// Stares at {bearing, tilt} in degrees. Blocks like QCX_setTiltEx().
+QC_API int32_t QCX_StareAt(QC_Handle device, const double angles[2]);
+QC_API int32_t QC_StareAt(const double angles[2]);
+
+/// Stares at {column, row} of the panorama. Rows count from the tilt at which staring began; until it has, the
+/// tilt is left alone.
+QC_API int32_t QCX_StareAtPxl(QC_Handle device, const int32_t pixel[2]);
+QC_API int32_t QC_StareAtPxl(const int32_t pixel[2]);
+
+/// Moves the direction by {bearing, tilt} in degrees. @return Also QC_ERR_UNSUPPORTED when not staring.
+QC_API int32_t QCX_MoveStaring(QC_Handle device, const double offsets[2]);
+QC_API int32_t QC_MoveStaring(const double offsets[2]);
+
+/// Moves the direction by {columns, rows}. @return Also QC_ERR_UNSUPPORTED when not staring.
+QC_API int32_t QCX_MoveStaringPxl(QC_Handle device, const int32_t offsets[2]);
+QC_API int32_t QC_MoveStaringPxl(const int32_t offsets[2]);
+
+/// Keeps the direction moving at a speed of {columns, rows}.
+QC_API int32_t QCX_MoveStaringSpeed(QC_Handle device, const double speeds[2]);
+QC_API int32_t QC_MoveStaringSpeed(const double speeds[2]);
+
+/// Sends nothing. @return 1 while the camera's frames say that it stares (and for a null handle), else 0.
+QC_API uint8_t QCX_IsStaring(QC_Handle device);
+QC_API uint8_t QC_IsStaring(void);
+
+/// Makes the camera turn again and, with `restoreTilt`, return to the tilt at which staring began.
+QC_API int32_t QCX_StopStaring(QC_Handle device, uint8_t restoreTilt);
+QC_API int32_t QC_StopStaring(uint8_t restoreTilt);
+
+#endif
