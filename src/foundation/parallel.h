@@ -1,0 +1,25 @@
+// Loops that a team of threads shares. In a build without OpenMP the caller runs them alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ZRV
+{
+
+/// Holds for every later loop of the process. Below 1 it changes nothing. At first there is a thread per processor.
+void SetParallelTeamSize(int32_t threads);
+
+void RunInParallel(size_t count, void (*run)(const void* body, size_t first, size_t last), const void* body);
+
+/// Cuts [0, count) into one slice per thread and calls body(first, last) for each. The body must not throw.
+template <class Body>
+void ParallelFor(size_t count, const Body& body)
+{
+    const auto run = [](const void* erased, size_t first, size_t last) {
+        (*static_cast<const Body*>(erased))(first, last);
+    };
+    RunInParallel(count, run, &body);
+}
+
+} // namespace ZRV
