@@ -8,3 +8,5 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # Nothing that we build may need a MinGW run-time DLL.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/with-wine wine)

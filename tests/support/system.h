@@ -1,0 +1,81 @@
+// What tests need of the operating system. posix/ and windows/ are behind it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Testing
+{
+
+using Path = std::filesystem::path;
+
+/// An empty value stands for a variable that is not set.
+using Environment = std::map<std::string, std::string>;
+
+/// For the few expectations that differ.
+extern const bool kOnWindows;
+
+/// ".dll" or ".so".
+extern const char* const kLibraryExtension;
+
+/// An absolute path as the library takes and gives it: Z:\a\b for /a/b.
+std::string WindowsPath(const Path& path);
+Path ExecutablePath();
+
+/// Not while another thread may read the environment. An empty value removes the variable.
+void SetVariable(const std::string& name, const std::string& value);
+std::string GetVariable(const std::string& name);
+
+enum class Language
+{
+    EnglishUs = 1033,
+    EnglishUk = 2057,
+    French = 1036
+};
+
+/// The language in which the calling thread gets texts from a string table.
+void SetLanguage(Language language);
+
+/// Starts Windows Sockets, as an application must. Tests call StartNetwork().
+bool StartSockets();
+
+size_t CountThreads();
+
+/// Open handles, or file descriptors.
+size_t CountHandles();
+size_t ResidentBytes();
+
+/// @return Null on failure.
+void* LoadModule(const Path& file);
+void UnloadModule(void* module);
+bool IsModuleLoaded(const Path& file);
+
+using AnyFunction = void (*)();
+AnyFunction FindFunction(void* module, const char* name);
+
+/// What ChildProcess is made of. The process writes all its output to a file, and does not outlive this one.
+class Process
+{
+public:
+    Process(const Path& program, const std::vector<std::string>& arguments, const Environment& changes,
+            const Path& output);
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    /// Kills it if it still runs.
+    ~Process();
+
+    /// @return Nothing while it runs.
+    std::optional<int> GetExitCode();
+
+private:
+    intptr_t id = 0;
+    std::optional<int> exitCode;
+};
+
+} // namespace Testing
