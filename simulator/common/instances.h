@@ -16,10 +16,15 @@ public:
     enum class Access
     {
         OneThread,
-        AnyThread
+        AnyThread,   ///< The calls take turns.
+        GuardsItself ///< They run side by side.
     };
 
-    explicit Instances(Journal& journal, Access access = Access::OneThread) : journal(journal), access(access) {}
+    /// `failure` is the answer for a handle that is not known.
+    explicit Instances(Journal& journal, Access access = Access::OneThread, int32_t failure = kFailed)
+        : journal(journal), access(access), failure(failure)
+    {
+    }
 
     /// The body of an entry point that makes an instance.
     template <class... Arguments>
@@ -37,10 +42,14 @@ public:
     /// The body of an entry point that frees one.
     void Delete(std::string_view function, void* handle)
     {
-        Run(function, handle, [&](T&) {
-            const std::scoped_lock lock(mutex);
-            entries.erase(handle);
-        });
+        Run(function, handle, [&](T&) { Forget(handle); });
+    }
+
+    /// The instance goes when the last call on it has returned.
+    void Forget(void* handle)
+    {
+        const std::scoped_lock lock(mutex);
+        entries.erase(handle);
     }
 
     /// The body of any other entry point: logs the call, then runs `work` on the instance unless an answer is forced.
@@ -56,7 +65,7 @@ public:
         if (!entry)
         {
             journal.ReportMisuse(function, "no such instance");
-            return kFailed;
+            return failure;
         }
         if constexpr (std::is_void_v<decltype(work(entry->instance))>)
             return work(entry->instance), 0;
@@ -86,6 +95,8 @@ private:
 
     std::unique_lock<std::mutex> Take(std::string_view function, Entry& entry)
     {
+        if (access == Access::GuardsItself)
+            return {};
         if (std::unique_lock use(entry.inUse, std::try_to_lock); use)
             return use;
         if (access == Access::OneThread)
@@ -95,6 +106,7 @@ private:
 
     Journal& journal;
     const Access access;
+    const int32_t failure;
     std::mutex mutex;
     std::map<void*, std::shared_ptr<Entry>> entries;
     // Starting from this table's address keeps the handles of different tables apart.

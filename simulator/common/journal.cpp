@@ -48,7 +48,7 @@ std::optional<int32_t> Journal::Record(std::string_view function, std::initializ
     return answer;
 }
 
-std::vector<Call> Journal::Find(std::string_view prefix)
+std::vector<Call> Journal::Select(std::string_view prefix)
 {
     const std::scoped_lock lock(mutex);
     std::vector<Call> found;

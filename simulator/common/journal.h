@@ -40,7 +40,7 @@ class Journal
 public:
     Journal();
 
-    /// Logs a call, without allocating. `function` must be a literal. @return The answer, when one is forced.
+    /// Logs a call; only a long text allocates. `function` must be a literal. @return The answer, when one is forced.
     template <class... Arguments>
     std::optional<int32_t> Enter(std::string_view function, Arguments... arguments)
     {
@@ -55,7 +55,7 @@ private:
     using Hook = std::function<void(const Call&)>;
 
     std::optional<int32_t> Record(std::string_view function, std::initializer_list<Argument> arguments);
-    std::vector<Call> Find(std::string_view prefix);
+    std::vector<Call> Select(std::string_view prefix);
 
     std::mutex mutex;
     std::vector<Call> ring;
@@ -71,7 +71,7 @@ template <class Steering>
 class Journalled : public Steering, public Journal
 {
 public:
-    std::vector<Call> Calls(std::string_view prefix) final { return Find(prefix); }
+    std::vector<Call> Calls(std::string_view prefix) final { return Select(prefix); }
 
     int64_t Count(std::string_view function) final
     {

@@ -1,4 +1,4 @@
-// What the processing stand-ins have in common about pixels.
+// What the stand-ins have in common about pixels.
 #pragma once
 
 #include <algorithm>
