@@ -1,4 +1,4 @@
-#define _POSIX_C_SOURCE 200809L // NOLINT: the name is the system's.
+#define _POSIX_C_SOURCE 200809L
 
 #include "finish.h"
 

@@ -34,7 +34,7 @@ public:
             return nullptr;
         const auto entry = std::make_shared<Entry>();
         const std::scoped_lock lock(mutex);
-        void* const handle = reinterpret_cast<void*>(++lastHandle); // NOLINT(performance-no-int-to-ptr)
+        void* const handle = reinterpret_cast<void*>(++lastHandle);
         entries[handle] = entry;
         return handle;
     }

@@ -116,7 +116,8 @@ void GPU_Correction_Apply(void* correction, int32_t sectorIndex, uint16_t* secto
 
 void GPU_Correction_ApplyGPU(void* correction, int32_t sectorIndex, void* graphicsBuffer)
 {
-    const auto apply = [&, function = __func__](Correction& self) {
+    const std::string_view function = __func__;
+    const auto apply = [&](Correction& self) {
         const auto* const buffer = static_cast<const GraphicsBuffer*>(graphicsBuffer);
         if (buffer == nullptr || !buffer->live)
             Library().ReportMisuse(function, "graphics buffer is null or released");

@@ -46,9 +46,8 @@ extern "C" int32_t InitUsingUI(void* handle, void* parentWindow)
 
 extern "C" uint8_t InitUsingDeviceConnection(void* handle, const DeviceConnection* connection)
 {
-    const auto connect = [&, function = __func__](Context& context) {
-        return ConnectTo(context, CameraOfRecord(function, connection));
-    };
+    const std::string_view function = __func__;
+    const auto connect = [&](Context& context) { return ConnectTo(context, CameraOfRecord(function, connection)); };
     return ByteWithContext(__func__, handle, connect, connection);
 }
 
@@ -59,9 +58,8 @@ extern "C" void Disconnect(void* handle)
 
 extern "C" uint8_t GetAvailableDeviceList(void* handle, DeviceList* list, uintptr_t option1, uintptr_t option2)
 {
-    const auto fill = [&, function = __func__](Context&) {
-        return list == nullptr || FillList(function, list, Library().Offered());
-    };
+    const std::string_view function = __func__;
+    const auto fill = [&](Context&) { return list == nullptr || FillList(function, list, Library().Offered()); };
     return ByteWithContext(__func__, handle, fill, list, option1, option2);
 }
 
