@@ -97,6 +97,13 @@ std::string Convert(std::string_view value, char /*letter*/)
     return std::string(value);
 }
 
+std::string Pad(std::string field, const Conversion& conversion)
+{
+    const size_t position = conversion.padding == '0' && field.starts_with('-') ? 1 : 0;
+    field.insert(position, conversion.width - std::min(conversion.width, field.size()), conversion.padding);
+    return field;
+}
+
 bool ScanField(std::string_view& text, ScanTarget target)
 {
     SkipWhiteSpace(text);
@@ -132,7 +139,7 @@ std::string FormatList(std::string_view format, std::span<const FormatArgument> 
         const std::string field =
             std::visit([&](auto value) { return Convert(value, conversion.letter); }, arguments.front().value);
         arguments = arguments.subspan(1);
-        result.append(conversion.width - std::min(conversion.width, field.size()), conversion.padding).append(field);
+        result += Pad(field, conversion);
     }
     return result;
 }

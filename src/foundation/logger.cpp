@@ -66,7 +66,8 @@ void CLogger<char>::Write(const CHeapStringA& text)
 
 void ReadLogSettings(CHeapStringA& name, uint64_t& sizeMiB, int32_t& verbosity)
 {
-    sizeMiB = std::strtoull(GetSetting("ZRVLOG_%s", name).c_str(), nullptr, 10);
+    // strtoull would take a negative size for a huge one.
+    sizeMiB = std::max(std::strtoll(GetSetting("ZRVLOG_%s", name).c_str(), nullptr, 10), 0LL);
 
     const std::string level = GetSetting("ZRVLOG_VERBOSITY_%s", name);
     verbosity = level.empty() ? -1 : 0;

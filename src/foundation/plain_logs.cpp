@@ -2,7 +2,10 @@
 
 #include "foundation/file.h"
 #include "foundation/path.h"
+#include "foundation/process_wide.h"
 #include "foundation/text_stream.h"
+
+#include <mutex>
 
 namespace ZRV
 {
@@ -18,7 +21,10 @@ bool AppendLine(const char16_t* fileName, const char* text)
 
     CTextStream line(kUsualLineSize);
     line.AppendStringW(FormatLogTime(TimeStamp::Now())).AppendSeparator().AppendTextA(text).AppendEndOfLine();
-    // One write, so that the lines of several threads never mix.
+
+    // One write, so that lines never mix. The lock is for Wine, where two appends at once can land on each other.
+    static ProcessWide<Platform::CriticalSection> lock;
+    const std::scoped_lock guard(*lock);
     return file.Write(AsBytes(DecodeTextToWide(line, CodePage::Ansi).Text()));
 }
 

@@ -3,12 +3,16 @@
 #include "foundation/scope_exit.h"
 
 #include <array>
+#include <mutex>
 
 namespace ZRV::Threading
 {
 
 bool CThreadLoopBase::Start()
 {
+    if (IsThisThread())
+        return false;
+    const std::scoped_lock guard(startLock);
     if (IsRunning() || !ChangeState(State::Left, State::Looping))
         return false;
     for (Event* const event : {&startFailed, &started, &reconfigure, &busy})
@@ -22,6 +26,13 @@ bool CThreadLoopBase::Start()
 bool CThreadLoopBase::KeepRunning()
 {
     ChangeState(State::StopRequested, State::Looping);
+    if (state != State::Left)
+        return true;
+    if (IsThisThread())
+        return false;
+
+    // Without the lock, a second caller could wait for the end of the thread that the first has just started.
+    const std::scoped_lock guard(startLock);
     return state != State::Left || (Wait() && Start());
 }
 

@@ -64,6 +64,7 @@ private:
     const Platform::Duration timeout;
     const bool runAtStart;
     Event stop;
+    Platform::CriticalSection startLock; ///< One start at a time. The thread itself never takes it.
     std::atomic<State> state = State::Left;
 };
 

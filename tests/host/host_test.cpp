@@ -122,7 +122,7 @@ TEST(Host, ReloadsManyTimesWithInstancesAndKeepsNoThreads)
     const size_t handles = CountHandles();
     for (int i = 0; i < kManyTimes; ++i)
         cycle();
-    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads && CountHandles() <= handles; }))
+    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads && CountHandles() <= handles + kHandleSlack; }))
         << CountThreads() << " threads after " << threads << ", " << CountHandles() << " handles after " << handles;
 }
 

@@ -48,6 +48,10 @@ size_t CountThreads();
 
 /// Open handles, or file descriptors.
 size_t CountHandles();
+
+/// What the count may grow by without a leak: MinGW's run-time gives a lock an event when it is first contended.
+inline constexpr size_t kHandleSlack = 8;
+
 size_t ResidentBytes();
 
 /// @return Null on failure.

@@ -77,6 +77,10 @@ bool DatagramSocket::Send(std::span<const uint8_t> datagram, Ipv4Address to, uin
 
 DatagramSocket::Reception DatagramSocket::Receive(std::span<uint8_t> buffer, Duration timeout) const
 {
+    // poll() would pass over a closed socket in silence.
+    if (!IsOpen())
+        return {Outcome::Failed};
+
     pollfd readable{static_cast<int>(handle), POLLIN, 0};
     const int ready = poll(&readable, 1, static_cast<int>(timeout.count()));
     if (ready == 0)

@@ -1,5 +1,6 @@
 #include "platform/sync.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -94,7 +95,8 @@ std::optional<size_t> Event::WaitForAny(std::span<Event* const> events, Duration
     for (size_t i = 0; i < events.size(); ++i)
         handles.at(i) = *events[i]->storage.As<HANDLE>();
 
-    const DWORD milliseconds = timeout == kForever ? INFINITE : static_cast<DWORD>(timeout.count());
+    // kForever becomes INFINITE, and a time that has passed must not.
+    const auto milliseconds = static_cast<DWORD>(std::clamp<Duration::rep>(timeout.count(), 0, INFINITE));
     const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(events.size()), handles.data(), FALSE, milliseconds);
     if (result - WAIT_OBJECT_0 >= events.size())
         return std::nullopt;
