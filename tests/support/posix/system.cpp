@@ -15,7 +15,8 @@
 // fail.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1:detect_stack_use_after_return=1";
+    // The leak check crashes on its own guess at the thread-local storage of a library that was loaded at run time.
+    return "allocator_may_return_null=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __tsan_default_options()
