@@ -22,4 +22,15 @@ void ParallelFor(size_t count, const Body& body)
     RunInParallel(count, run, &body);
 }
 
+/// The same for a light pass over pixels, which a small image finishes sooner than a team wakes up.
+template <class Body>
+void ParallelForPixels(size_t count, const Body& body)
+{
+    constexpr size_t kWorthATeam = size_t{1} << 20;
+    if (count < kWorthATeam)
+        body(0, count);
+    else
+        ParallelFor(count, body);
+}
+
 } // namespace ZRV

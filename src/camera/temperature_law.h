@@ -1,0 +1,31 @@
+// Between pixel values and temperatures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace ZRV::SDK
+{
+
+/// pixel = a T^2 + b T + c, laid out as in a profile file.
+#pragma pack(push, 4)
+struct TemperatureLaw
+{
+    /// Limited to what a pixel holds.
+    uint16_t ToPixel(int32_t temperature) const;
+
+    /// Of two temperatures, the one nearer the median. @return Nothing when there is none.
+    std::optional<int32_t> ToTemperature(uint16_t pixel) const;
+
+    int32_t minimum;
+    int32_t median;
+    int32_t maximum;
+    double c;
+    double b;
+    double a;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TemperatureLaw) == 36);
+
+} // namespace ZRV::SDK

@@ -1,0 +1,160 @@
+#include "link/serial_link.h"
+
+#include "foundation/bytes.h"
+#include "foundation/logger.h"
+#include "foundation/plain_logs.h"
+#include "link/camera_link.h"
+
+#include <vector>
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+constexpr int32_t kMinWorkBufferSize = 512;
+
+std::string_view FirstLine(std::string_view text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+/// Reads no further than the terminator or the limit.
+std::string_view BoundedText(const char* text, size_t limit)
+{
+    size_t length = 0;
+    while (length < limit && text[length] != '\0')
+        ++length;
+    return {text, length};
+}
+
+void Record(std::string_view text, const char* trafficFormat, LogLevel level, const char* logFormat)
+{
+    AppendRS232Log(FormatText(trafficFormat, text).c_str());
+    Logger().Log(level, logFormat, text);
+}
+
+} // namespace
+
+bool SerialReply::Echoes(std::string_view command) const
+{
+    return FirstLine(text) == FirstLine(command);
+}
+
+ResultCode CSerialLink::Order(char* buffer, const SerialOptions& options)
+{
+    if (buffer == nullptr || options.length < 0)
+        return QC_ERR_ARGUMENT;
+    const ResultCode opened = EnsureConnected();
+    return opened != QC_OK ? opened : SerialSend(buffer, options);
+}
+
+SerialReply CSerialLink::Exchange(std::string_view command, const SerialOptions& options)
+{
+    if (const ResultCode opened = EnsureConnected(); opened != QC_OK)
+        return {opened, {}};
+
+    std::string buffer(command);
+    buffer.resize(std::max<size_t>(command.size(), options.length));
+    const ResultCode result = SerialSend(buffer.data(), options);
+    return {result, std::string(BoundedText(buffer.data(), buffer.size()))};
+}
+
+EscResult CSerialLink::SerialExchangeEscFrame(const EscFrame& frame, EscReplyPayload* payload)
+{
+    constexpr auto kSize = static_cast<int32_t>(sizeof(EscFrame));
+    constexpr uint8_t kEscape = 0x1B;
+    constexpr uint8_t kAcknowledge = 0x06;
+    if (EnsureConnected() != QC_OK)
+        return EscResult::ExchangeFailed;
+
+    const std::scoped_lock guard(lock);
+    const auto context = owner.linkContext.Get();
+    EscFrame reply = frame;
+    if (!context || CameraLink().SendSerialComFixedSize(context->handle, reply.data(), kSize, kSize, kSize,
+                                                        SerialOptions().linkArg1) == 0)
+        return EscResult::ExchangeFailed;
+
+    if (reply[0] != kEscape || reply[1] != frame[1] || reply[2] != frame[3] || reply[3] != kAcknowledge ||
+        reply.back() != '\r')
+        return EscResult::Malformed;
+    if (payload != nullptr)
+        *payload = {ReadAt<uint32_t>(reply, 4), reply[8]};
+    return EscResult::Accepted;
+}
+
+void CSerialLink::SetSettings(const SerialSettings& newSettings)
+{
+    const std::scoped_lock guard(lock);
+    if (!connected)
+        settings = newSettings;
+}
+
+ResultCode CSerialLink::SerialConnect()
+{
+    if (!owner.master)
+        return QC_ERR_NOT_MASTER;
+
+    const std::scoped_lock guard(lock);
+    if (connected)
+        return QC_OK;
+    const auto context = owner.linkContext.Get();
+    if (!context)
+        return QC_ERR_NOT_READY;
+    const std::string text = FormatText("%d%c%d-%d", settings.dataBits, settings.parity != 0 ? 'Y' : 'N',
+                                        settings.stopBits, settings.baudRate);
+    if (CameraLink().InitSerialCom(context->handle, 0, text.c_str()) == 0)
+        return QC_ERR_SERIAL_OPEN;
+
+    connected = true;
+    if (owner.cameraType == CameraType::Scanning)
+        SelectScanningCamera();
+    return QC_OK;
+}
+
+void CSerialLink::SelectScanningCamera()
+{
+    const SerialOptions options;
+    for (std::string command : {"SLCT 5\r", "SLCT 0\r"})
+    {
+        command.resize(options.length);
+        SerialSend(command.data(), options);
+        SleepFor(100ms);
+    }
+}
+
+ResultCode CSerialLink::SerialSend(char* buffer, const SerialOptions& options)
+{
+    const std::scoped_lock guard(lock);
+    const auto context = owner.linkContext.Get();
+    if (!context)
+    {
+        Logger().Log(LogLevel::Failure, "SerialSend : not connected to a device");
+        return QC_ERR_NOT_READY;
+    }
+
+    const int32_t workSize = std::max(kMinWorkBufferSize, options.length);
+    const auto bufferText = [&] { return BoundedText(buffer, options.textMode ? workSize : options.length); };
+    const size_t commandSize = options.textMode ? bufferText().size() : options.length;
+    // One more than the link may fill, so that a reply is always terminated.
+    std::vector<char> work(size_t{1} + workSize);
+    std::copy_n(buffer, commandSize, work.data());
+
+    Record(bufferText(), "Order : %s", LogLevel::Detail, "SerialSend : sending \"%s\"");
+    const bool answered = CameraLink().SendSerialComVariableSize(
+                              context->handle, work.data(), static_cast<int32_t>(commandSize), workSize,
+                              options.replyTerminator, options.linkArg1, options.linkArg2) != 0;
+    if (!answered)
+    {
+        Record(bufferText(), "Failed to send : %s", LogLevel::Failure, "SerialSend : failed to send \"%s\"");
+        connected = false;
+    }
+    else if (options.textMode)
+        CopyStringA(buffer, work.data(), options.length);
+    else
+        std::copy_n(work.data(), options.length, buffer);
+    Record(bufferText(), "Answer : %s", LogLevel::Detail, "SerialSend : received \"%s\"");
+    return answered ? QC_OK : QC_ERR_SERIAL;
+}
+
+} // namespace ZRV::SDK
