@@ -1,0 +1,60 @@
+// One registration of an application's function, with the thread that calls it.
+#pragma once
+
+#include "camera/channel_image.h"
+#include "foundation/thread.h"
+
+#include <optional>
+
+namespace ZRV::SDK
+{
+
+inline constexpr uint32_t kEventCodeBits = 0xFFFFFF;
+
+/// An event's code with the flag of its channel.
+constexpr uint32_t OnChannel(uint32_t code, int32_t channel)
+{
+    return channel == 1 ? code | EVTF_CHANNEL1 : code;
+}
+
+/// What a callback is handed.
+struct EventData
+{
+    const void* data = nullptr;
+    uint64_t size = 0;
+    ImageInfo info = MakeImageInfo();
+    uint64_t extra = 0;
+};
+
+class CCallbackList;
+
+/// Belongs to a CCallbackList, whose lock guards what changes in it.
+class CImageCallbackRecord final : public Threading::CThreadBase
+{
+public:
+    CImageCallbackRecord(CCallbackList& list, uint32_t mask, QC_Callback function, void* user, int32_t id)
+        : mask(mask), id(id), list(list), function(function), user(user)
+    {
+    }
+
+    /// Calls the function in the form that the mask asks for, and logs whatever it throws.
+    void Call(const EventData& event) const;
+
+    const uint32_t mask;
+    const int32_t id;
+    bool active = true;
+    uint64_t lastDelivery = 0;       ///< The number of the last one that it took, or that came before it.
+    std::optional<EventData> posted; ///< A later post replaces it.
+    Platform::Event startEvent;
+
+private:
+    uint32_t Run() override;
+    void CallInForm(const EventData& event) const;
+    uint32_t GetCode() const { return mask & ~uint32_t{EVTF_CHANNEL1 | EVTF_ALL_CHANNELS}; }
+
+    CCallbackList& list;
+    const QC_Callback function;
+    void* const user;
+};
+
+} // namespace ZRV::SDK

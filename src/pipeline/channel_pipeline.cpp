@@ -1,0 +1,202 @@
+#include "pipeline/channel_pipeline.h"
+
+#include "camera/sizing.h"
+#include "foundation/logger.h"
+#include "foundation/numeric.h"
+
+namespace ZRV::SDK
+{
+
+std::optional<ChannelPlan> ChannelPlan::Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly)
+{
+    if (icp.sector_count < 2)
+        return image.GetPixelCount() != 0 ? std::optional(ChannelPlan{icp, image}) : std::nullopt;
+    const auto checked = CheckSectorGeometry(icp, image);
+    return checked ? std::optional(ChannelPlan{*checked, image, sectorProcessingOnly}) : std::nullopt;
+}
+
+CChannelPipeline::CChannelPipeline(DeviceState& owner, int32_t channel, ChannelImaging& imaging,
+                                   CCallbackList& callbacks, CSectorScan& sectorScan)
+    : chain(owner, channel, imaging, callbacks), gpuCorrection(channel), owner(owner), channel(channel),
+      imaging(imaging), callbacks(callbacks), sectorScan(sectorScan)
+{
+}
+
+bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorValue,
+                               const std::function<bool()>& cancelled)
+{
+    plan = newPlan;
+    imageCounter = droppedTurns = 0;
+    if (plan.sectorsOnly)
+        return true;
+    chain.Prepare(plan.image, !plan.HasSectors() && plan.image.pixelRatio > 1);
+    if (!plan.HasSectors())
+        return true;
+
+    placer.emplace(plan.icp, plan.image.GetPixelMask());
+    queues.emplace(plan.image.GetPixelCount(), lostSectorValue);
+    if (!processingThread.Start())
+        throw exception_bad_alloc();
+    if (GetPlacementMethod(plan.icp) != PlacementMethod::Gpu)
+        return true;
+
+    if (gpuCorrection.Create(chain.instanceName, plan.icp, cancelled))
+        gpuCorrection.Setup(owner.icpSlot[channel]);
+    else if (cancelled())
+        return false;
+    else
+    {
+        plan.icp.method = static_cast<int32_t>(PlacementMethod::Serial);
+        owner.icpSlot[channel].Update([&](ICP& icp) { icp.method = plan.icp.method; });
+    }
+    return true;
+}
+
+void CChannelPipeline::Free()
+{
+    if (processingThread.IsRunning())
+        queues->PushReadyBuffer(nullptr);
+    processingThread.Wait();
+    queues.reset();
+    placer.reset();
+    chain.Free();
+    gpuCorrection.Delete();
+}
+
+void CChannelPipeline::ProcessingThread()
+{
+    while (PanoramaBuffer* const buffer = queues->WaitForReadyBuffer())
+    {
+        ProcessPanorama(*buffer);
+        queues->RecycleBuffer(*buffer);
+    }
+}
+
+void CChannelPipeline::ProcessPanorama(PanoramaBuffer& buffer)
+try
+{
+    if (buffer.staring)
+        return chain.ProcessStaringImage(buffer.pixels, buffer.info);
+    if (channel == 0)
+        sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width);
+    chain.ProcessImage(buffer.pixels, buffer.info);
+}
+catch (...)
+{
+    // That costs this image, and must not end the capture.
+}
+
+void CChannelPipeline::AddSector(const ReceivedSector& sector)
+{
+    const SectorEntry& entry = sector.entry;
+    const bool staring = owner.stare[channel].IsActive();
+    const bool composing = sectorScan.IsComposing();
+    if (!staring && !composing && !FollowSequence(entry))
+        return;
+    if (turnStarted || staring || composing)
+        RaiseRawSector(sector);
+
+    const int32_t previousIndex = std::exchange(lastSectorIndex, entry.sectorIndex);
+    PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr;
+    if (buffer == nullptr && !plan.sectorsOnly)
+    {
+        AbandonTurn();
+        return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, entry.imageNumber);
+    }
+    if (buffer != nullptr)
+        PlaceSector(sector, *buffer, staring);
+
+    // A scan has no last sector: it has come round when the index falls back.
+    const bool turnEnded = composing ? entry.sectorIndex <= previousIndex : turnStarted && entry.IsLastOfTurn();
+    if (buffer != nullptr && (staring || turnEnded))
+        CompletePanorama(sector, staring);
+    else if (!staring && turnEnded)
+        ++imageCounter;
+}
+
+void CChannelPipeline::RejectSector(const SectorEntry& entry)
+{
+    Logger().LogU16(LogLevel::Failure, "Wrong Size or ImgType %X", entry.imageType);
+    PostError(EVT_ERROR_WRONG_IMAGE, entry.imageType, static_cast<int32_t>(imageCounter + 1));
+}
+
+bool CChannelPipeline::FollowSequence(const SectorEntry& entry)
+{
+    if (entry.IsFirstOfTurn())
+        return turnStarted = true;
+    if ((!turnStarted && !plan.sectorsOnly) || !entry.IsInTurn(entry.sectorIndex))
+        return false;
+
+    // After staring the last index is no sector's, and says nothing about what was lost.
+    const int32_t gap = entry.sectorIndex - lastSectorIndex - 1;
+    if (gap != 0 && entry.IsInTurn(lastSectorIndex))
+        PostError(EVT_ERROR_LOST_SECTORS, gap < 0 ? gap + entry.sectorCount : gap, entry.imageNumber);
+    return true;
+}
+
+void CChannelPipeline::RaiseRawSector(const ReceivedSector& sector)
+{
+    EventData event{sector.pixels.data(), sector.bytesToFrameEnd};
+    event.info.imageNumber = sector.entry.imageNumber;
+    event.info.seconds = sector.time.seconds;
+    event.info.milliseconds = sector.time.milliseconds;
+    event.info.sectorCount = sector.entry.sectorCount;
+    event.info.sectorIndex = sector.entry.sectorIndex;
+    event.extra = reinterpret_cast<uintptr_t>(sector.footer);
+    callbacks.DispatchEvent(OnChannel(EVT_RAW_SECTOR, channel), event);
+}
+
+void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring)
+{
+    const SectorEntry& entry = sector.entry;
+    SectorInHand inHand{sector.pixels, entry.sectorIndex, staring, IsCorrectedOnGpu(plan.icp) && !staring};
+    imaging.ProcessSector(inHand, plan.icp);
+
+    const Placement placement{sector.pixels, buffer.pixels, entry.side, chain.IsReversed()};
+    const int32_t inTurn = entry.sectorIndex - entry.firstSector;
+    if (staring)
+        placer->PlaceStaringSector(placement);
+    else if (!inHand.gpuPath)
+        placer->PlaceSector(placement, placement.reversed ? entry.sectorCount - 1 - inTurn : inTurn,
+                            GetPlacementMethod(plan.icp));
+    else if (plan.icp.enabled > 0 && inTurn >= 0 && inTurn < plan.icp.display_count)
+        gpuCorrection.Apply(entry.sectorIndex, sector.pixels.data(), inHand.graphics.handle);
+}
+
+void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool staring)
+{
+    const SectorEntry& entry = sector.entry;
+    Logger().LogInt(LogLevel::Result, "Panoramic Image %d completed", entry.imageNumber);
+    PanoramaBuffer& buffer = *queues->PopFreeBuffer();
+    if (IsCorrectedOnGpu(plan.icp) && !staring)
+    {
+        gpuCorrection.GetImage(buffer.pixels.data());
+        if (const auto fill = queues->GetFillWord())
+            gpuCorrection.ClearImage(*fill);
+    }
+
+    ImageInfo info = MakeImageInfo();
+    info.imageNumber = entry.imageNumber;
+    info.sectorCount = entry.sectorCount;
+    info.sectorIndex = entry.sectorIndex;
+    info.seconds = sector.time.seconds;
+    info.milliseconds = sector.time.milliseconds;
+    info.width = plan.image.imageWidth;
+    info.height = plan.image.imageHeight;
+    info.azimuthStart = 0;
+    info.azimuthEnd = kFullTurn;
+    if (staring)
+        owner.stare[channel].FillImageInfo(info, plan.icp, entry.sectorCount, owner.GetStareExtent(channel));
+
+    buffer.info = info;
+    buffer.staring = staring;
+    imageCounter = entry.imageNumber;
+    queues->PushReadyBuffer(&buffer);
+}
+
+void CChannelPipeline::PostError(int32_t kind, int64_t value, int32_t imageNumber)
+{
+    callbacks.PostEvent(OnChannel(EVT_ERROR, channel), kind, value, imageNumber);
+}
+
+} // namespace ZRV::SDK

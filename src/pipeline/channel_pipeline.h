@@ -1,0 +1,97 @@
+// One channel's way from sectors to delivered images: its buffers, its turn in progress and its processing thread.
+#pragma once
+
+#include "foundation/clock.h"
+#include "imaging/gpu_correction.h"
+#include "pipeline/image_chain.h"
+#include "pipeline/panorama_queues.h"
+#include "pipeline/sector_placer.h"
+#include "pipeline/sector_scan.h"
+
+namespace ZRV::SDK
+{
+
+/// What a channel was prepared for. The frame path reads nothing else, so it stays true to the buffers whatever
+/// happens to the instance's settings meanwhile.
+struct ChannelPlan
+{
+    /// @return Nothing when the sizes cannot work.
+    static std::optional<ChannelPlan> Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly);
+
+    bool HasSectors() const { return icp.sector_count >= 2; }
+    size_t CountSectorPixels() const { return HasSectors() ? size_t{1} * icp.sector_width * icp.sector_height : 0; }
+
+    ICP icp{};
+    ChannelImage image;
+    bool sectorsOnly = false;
+};
+
+/// A channel's sector as it arrived.
+struct ReceivedSector
+{
+    SectorEntry entry;
+    std::span<uint16_t> pixels;
+    uint64_t bytesToFrameEnd = 0;
+    const uint8_t* footer = nullptr;
+    TimeStamp time;
+};
+
+/// For the transit thread, and for whoever prepares or frees it while that is stopped. The public members are for
+/// any thread.
+class CChannelPipeline
+{
+public:
+    CChannelPipeline(DeviceState& owner, int32_t channel, ChannelImaging& imaging, CCallbackList& callbacks,
+                     CSectorScan& sectorScan);
+
+    /// Throws when memory or a thread cannot be had, and is then to be freed.
+    /// @return False when `cancelled` ended the wait for the graphics processor.
+    bool Prepare(const ChannelPlan& newPlan, int32_t lostSectorValue, const std::function<bool()>& cancelled);
+
+    /// Waits until the panoramas that are complete have been delivered.
+    void Free();
+
+    const ChannelPlan& GetPlan() const { return plan; }
+    SectorEntry MakeEntry() const { return {plan.icp, imageCounter, plan.sectorsOnly}; }
+
+    /// Checks a usable sector against the turn, corrects and places it, and hands a complete panorama on.
+    void AddSector(const ReceivedSector& sector);
+    void RejectSector(const SectorEntry& entry);
+
+    /// Ignores sectors until the next turn starts.
+    void AbandonTurn() { turnStarted = false; }
+
+    CImageChain chain;
+    CGpuCorrection gpuCorrection;
+    Platform::Event nucDoneEvent;
+    std::atomic<bool> sectorProcessingOnly = false; ///< For the next preparation.
+
+private:
+    void ProcessingThread();
+    void ProcessPanorama(PanoramaBuffer& buffer);
+
+    /// @return Whether the sector belongs to a turn that is being assembled.
+    bool FollowSequence(const SectorEntry& entry);
+    void RaiseRawSector(const ReceivedSector& sector);
+    void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
+    void CompletePanorama(const ReceivedSector& sector, bool staring);
+    void PostError(int32_t kind, int64_t value, int32_t imageNumber);
+
+    DeviceState& owner;
+    const int32_t channel;
+    ChannelImaging& imaging;
+    CCallbackList& callbacks;
+    CSectorScan& sectorScan;
+
+    ChannelPlan plan;
+    std::optional<CSectorPlacer> placer;
+    std::optional<CPanoramaQueues> queues;
+    Threading::CMethodThread<CChannelPipeline> processingThread{*this, &CChannelPipeline::ProcessingThread};
+
+    bool turnStarted = false;
+    int32_t lastSectorIndex = 0;
+    uint32_t imageCounter = 0;
+    uint32_t droppedTurns = 0;
+};
+
+} // namespace ZRV::SDK

@@ -1,0 +1,147 @@
+// How frames, errors and reports enter the processing part from the camera link.
+#include "foundation/numeric.h"
+#include "foundation/scope_exit.h"
+#include "link/camera_link.h"
+#include "pipeline/processing_part.h"
+
+#include <cstdarg>
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+constexpr int32_t kFormWithTime = 2;
+constexpr int32_t kFormWithSize = 4;
+constexpr int32_t kMasterReport = 1;
+
+} // namespace
+
+ResultCode CPRO::RegisterLinkCallbacks(void* context)
+try
+{
+    if (linkCallbacksRegistered)
+        return QC_OK;
+    threadPriorityApplied = false;
+
+    const CameraLinkEntryPoints& link = CameraLink();
+    if (link.RegisterCallBack(context, OnLinkFrame, this) == 0)
+        return QC_ERR_FAILED;
+    linkCallbacksRegistered = true;
+    link.RegisterCallBackError(context, 1, OnLinkError, this);
+    if (link.RegisterCallBackInfo != nullptr)
+        link.RegisterCallBackInfo(context, OnLinkInfo, this);
+    return QC_OK;
+}
+catch (...)
+{
+    UnregisterLinkCallbacks(context);
+    return QC_ERR_FAILED;
+}
+
+void CPRO::UnregisterLinkCallbacks(void* context)
+{
+    if (!linkCallbacksRegistered.exchange(false))
+        return;
+    const CameraLinkEntryPoints& link = CameraLink();
+    link.UnRegisterCallBack(context);
+    link.UnRegisterCallBackError(context);
+    if (link.UnRegisterCallBackInfo != nullptr)
+        link.UnRegisterCallBackInfo(context);
+}
+
+uint8_t CPRO::OnLinkFrame(char* data, uint64_t size, uintptr_t /*unused*/, void* user, int32_t callForm, ...)
+try
+{
+    Processing::FrameDetails details;
+    va_list arguments;
+    va_start(arguments, callForm);
+    if (callForm >= kFormWithTime)
+        details.time = {va_arg(arguments, uint64_t), static_cast<uint16_t>(va_arg(arguments, int))};
+    else
+        details.time = TimeStamp::Now();
+    if (callForm >= kFormWithSize)
+    {
+        const int32_t width = va_arg(arguments, int32_t);
+        details.footer = FooterPosition::InLastRow(width, va_arg(arguments, int32_t));
+    }
+    va_end(arguments);
+
+    if (user == nullptr || data == nullptr)
+        return 0;
+    return static_cast<CPRO*>(user)->transitBuffers.StoreNewBuffer(AsBytes(std::span(data, size)), details) ? 1 : 0;
+}
+catch (...)
+{
+    return 0;
+}
+
+uint8_t CPRO::OnLinkError(int32_t code, uintptr_t /*unused*/, int32_t parameter, void* user)
+{
+    if (user != nullptr)
+        static_cast<CPRO*>(user)->callbacks.PostEvent(EVT_ERROR, EVT_ERROR_LINK, code, parameter);
+    return 0;
+}
+
+void CPRO::OnLinkInfo(void* user, int32_t kind, ...)
+{
+    if (user == nullptr || kind != kMasterReport)
+        return;
+    va_list arguments;
+    va_start(arguments, kind);
+    const int32_t value = va_arg(arguments, int32_t);
+    va_end(arguments);
+
+    CPRO& self = *static_cast<CPRO*>(user);
+    self.owner.master = value == 1;
+    // No announcement will come to end the skipping.
+    if (value == 1)
+        self.skipFrames = false;
+    self.callbacks.PostEvent(EVT_MASTER_STATUS, kMasterReport, value, 0);
+}
+
+void CPRO::OnFrame(const Frame& frame, int32_t* result)
+{
+    const ScopeExit signalBack([&] {
+        if (const auto context = owner.linkContext.Get())
+            CameraLink().SignalBufferCB(context->handle, reinterpret_cast<char*>(frame.bytes.data()));
+    });
+    if (frame.details.footer)
+        SetFooterPosition(*frame.details.footer);
+
+    *result = PrepareProcessing() ? 1 : 0;
+    if (*result == 0)
+        return;
+    if (const int32_t priority = threadPriority; priority != 0 && !threadPriorityApplied.exchange(true))
+        Platform::SetThisThreadPriority(priority);
+    if (skipFrames && !owner.master)
+        return;
+
+    // A profile or a set-up may have named another kind of camera than the buffers were made for.
+    const bool hasSectors = SectorsPerTurn(owner.icpSlot[0].Get()) > 1;
+    if (hasSectors != (SectorsPerTurn(channels[0].GetPlan().icp) > 1))
+        return;
+    if (hasSectors)
+        AssembleSectors(frame);
+    else
+        ProcessWholeImage(frame);
+}
+
+void CPRO::ProcessWholeImage(const Frame& frame)
+{
+    const ChannelImage& image = channels[0].GetPlan().image;
+    if (frame.bytes.size() != image.GetPixelCount() * sizeof(uint16_t))
+        return;
+
+    ImageInfo info = MakeImageInfo();
+    info.width = image.imageWidth;
+    info.height = image.imageHeight;
+    info.imageNumber = frame.slotIndex;
+    info.seconds = frame.details.time.seconds;
+    info.milliseconds = frame.details.time.milliseconds * 1000U; // Applications have come to rely on it.
+    info.azimuthStart = 0;
+    info.azimuthEnd = kFullTurn;
+    channels[0].chain.ProcessImage(frame.GetPixels(), info);
+}
+
+} // namespace ZRV::SDK

@@ -1,0 +1,94 @@
+#include "pipeline/panorama_queues.h"
+
+#include "foundation/parallel.h"
+
+#include <span>
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+/// Bits that no pixel of a sector has.
+constexpr uint16_t kLostMarker = 0xC000;
+
+PanoramaBuffer* PopFront(std::vector<PanoramaBuffer*>& queue)
+{
+    PanoramaBuffer* const front = queue.front();
+    queue.erase(queue.begin());
+    return front;
+}
+
+} // namespace
+
+CPanoramaQueues::CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue) : lostSectorValue(lostSectorValue)
+{
+    freeQueue.reserve(buffers.size());
+    readyQueue.reserve(buffers.size() + 1);
+    for (PanoramaBuffer& buffer : buffers)
+    {
+        try
+        {
+            buffer.pixels.Resize(pixelCount);
+            RecycleBuffer(buffer);
+        }
+        catch (const exception_bad_alloc&)
+        {
+            // With fewer buffers more turns are dropped, and the application is told so.
+        }
+    }
+}
+
+PanoramaBuffer* CPanoramaQueues::PeekFreeBuffer() const
+{
+    const CLockGuard guard(lock);
+    return freeQueue.empty() ? nullptr : freeQueue.front();
+}
+
+PanoramaBuffer* CPanoramaQueues::PopFreeBuffer()
+{
+    const CLockGuard guard(lock);
+    return freeQueue.empty() ? nullptr : PopFront(freeQueue);
+}
+
+void CPanoramaQueues::PushReadyBuffer(PanoramaBuffer* buffer)
+{
+    const CLockGuard guard(lock);
+    readyQueue.push_back(buffer);
+    readyEvent.Set();
+}
+
+PanoramaBuffer* CPanoramaQueues::WaitForReadyBuffer()
+{
+    for (;; readyEvent.Wait())
+    {
+        const CLockGuard guard(lock);
+        if (!readyQueue.empty())
+            return PopFront(readyQueue);
+    }
+}
+
+void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
+{
+    const std::optional<uint16_t> fill = GetFillWord();
+    ParallelForPixels(buffer.pixels.size(), [&](size_t first, size_t last) {
+        const auto pixels = std::span(buffer.pixels).subspan(first, last - first);
+        if (fill)
+            std::ranges::fill(pixels, *fill);
+        else if (lostSectorValue == kMarkLostSectors)
+            for (uint16_t& pixel : pixels)
+                pixel |= kLostMarker;
+    });
+
+    const CLockGuard guard(lock);
+    freeQueue.push_back(&buffer);
+}
+
+std::optional<uint16_t> CPanoramaQueues::GetFillWord() const
+{
+    if (lostSectorValue < 0)
+        return std::nullopt;
+    return static_cast<uint16_t>((lostSectorValue & 0xFF) * 0x101);
+}
+
+} // namespace ZRV::SDK

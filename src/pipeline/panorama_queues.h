@@ -1,0 +1,56 @@
+// The panorama buffers of a channel, which take turns between assembly and processing.
+#pragma once
+
+#include "camera/channel_image.h"
+#include "foundation/heap_vector.h"
+
+#include <optional>
+#include <vector>
+
+namespace ZRV::SDK
+{
+
+/// Values of config.csv's lost_sector_value, besides a byte to fill with. Below this, old pixels stay as they are.
+inline constexpr int32_t kMarkLostSectors = -1;
+
+struct PanoramaBuffer
+{
+    CHeapVector<uint16_t> pixels;
+    ImageInfo info = MakeImageInfo(); ///< This and `staring` are fixed when it completes.
+    bool staring = false;
+};
+
+/// The transit thread takes free buffers and hands them on; the processing thread takes those and gives them back.
+class CPanoramaQueues
+{
+public:
+    /// A buffer that memory cannot be had for is left out.
+    CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue);
+
+    /// The buffer being assembled, which stays in the queue until it is complete. Null when both are busy.
+    PanoramaBuffer* PeekFreeBuffer() const;
+    PanoramaBuffer* PopFreeBuffer();
+
+    /// Null ends the processing thread, once it has taken what came before.
+    void PushReadyBuffer(PanoramaBuffer* buffer);
+    PanoramaBuffer* WaitForReadyBuffer();
+
+    /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn.
+    void RecycleBuffer(PanoramaBuffer& buffer);
+
+    /// What lost sectors are filled with, if anything.
+    std::optional<uint16_t> GetFillWord() const;
+
+private:
+    using Queue = std::vector<PanoramaBuffer*>;
+
+    const int32_t lostSectorValue;
+    std::array<PanoramaBuffer, 2> buffers;
+
+    mutable Threading::CCriticalSection lock; ///< Guards both queues.
+    Queue freeQueue;
+    Queue readyQueue;
+    Platform::Event readyEvent;
+};
+
+} // namespace ZRV::SDK

@@ -1,0 +1,81 @@
+// The processing part of an instance: from the camera link's frames to the application's callbacks.
+#pragma once
+
+#include "pipeline/channel_pipeline.h"
+#include "pipeline/footer_decoder.h"
+#include "pipeline/transit_buffers.h"
+
+namespace ZRV::SDK
+{
+
+/// Frames are handled on the transit thread. Another thread may prepare or free the processing only once it has
+/// stopped that thread. The public members are for any thread.
+class CPRO
+{
+public:
+    using Frame = Processing::Frame;
+
+    CPRO(DeviceState& owner, CSerialLink& serial, std::span<ChannelImaging, kMaxChannels> imaging);
+    ~CPRO();
+
+    /// One thread at a time, with a context. Each does nothing when it has been done already.
+    ResultCode RegisterLinkCallbacks(void* context);
+    void UnregisterLinkCallbacks(void* context);
+    bool IsCapturing() const { return linkCallbacksRegistered; }
+
+    /// Builds the buffers, maps and threads for the instance's present geometry, which is frozen until they are freed.
+    bool PrepareProcessing();
+    void FreeMemory();
+    bool IsPrepared() const { return prepared; }
+
+    /// What the transit thread does with a frame. The result is 1 unless the processing cannot be prepared.
+    void OnFrame(const Frame& frame, int32_t* result);
+
+    /// Turns channel 0's images as the application and the record ask.
+    void ApplyOrientation();
+
+    void SetFooterPosition(FooterPosition position) { footerOffset = position.footerOffset; }
+
+    CCallbackList callbacks;
+    CSectorScan sectorScan;
+    SurveillanceNotifyThread surveillance;
+    std::array<CChannelPipeline, kMaxChannels> channels;
+
+    std::atomic<bool> skipFrames = false;    ///< On a slave, while its master corrects the camera.
+    std::atomic<int32_t> threadPriority = 0; ///< For the transit thread. 0 leaves it alone.
+    std::atomic<int32_t> lostSectorValue = kMarkLostSectors;
+
+    Processing::CTransitBuffers transitBuffers;
+
+private:
+    static uint8_t OnLinkFrame(char* data, uint64_t size, uintptr_t unused, void* user, int32_t callForm, ...);
+    static uint8_t OnLinkError(int32_t code, uintptr_t unused, int32_t parameter, void* user);
+    static void OnLinkInfo(void* user, int32_t kind, ...);
+
+    bool PrepareChannels();
+    void ReadCountRanges();
+    void ProcessWholeImage(const Frame& frame);
+
+    void AssembleSectors(const Frame& frame);
+
+    /// These answer whether the frame goes on.
+    bool FollowGeometry(const Frame& frame, Bytes footer, const SectorEntry& entry);
+    bool FollowCameraCorrection(int32_t channel, const SectorEntry& entry);
+    bool ChangeGeometry(const SectorEntry& entry);
+
+    DeviceState& owner;
+    CSerialLink& serial;
+    const std::span<ChannelImaging, kMaxChannels> imaging;
+    CFooterDecoder footerDecoder;
+
+    std::atomic<bool> linkCallbacksRegistered = false;
+    std::atomic<bool> threadPriorityApplied = false;
+    std::atomic<bool> prepared = false;
+    std::atomic<int64_t> footerOffset = -1;
+    Platform::CriticalSection orientationLock;
+
+    int32_t preparedChannels = 0;
+    bool cameraIsCorrecting = false;
+};
+
+} // namespace ZRV::SDK

@@ -1,0 +1,194 @@
+#include "pipeline/sector_placer.h"
+
+#include "foundation/numeric.h"
+#include "foundation/parallel.h"
+#include "foundation/process_wide.h"
+#include "platform/thread.h"
+
+#include <tuple>
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+constexpr int32_t kMaxWorkers = 16;
+
+bool IsSameLens(const ICPSide& a, const ICPSide& b)
+{
+    return std::tie(a.r, a.s, a.t, a.axis, a.x, a.y) == std::tie(b.r, b.s, b.t, b.axis, b.x, b.y);
+}
+
+/// The sensor sees the scene upside down. A point that is no number takes the sector's first row or column.
+uint32_t ToSourceIndex(const ICP& icp, PixelPoint point)
+{
+    return Truncate(icp.sector_height - 1 - point.row) * icp.sector_width +
+           Truncate(icp.sector_width - 1 - point.column);
+}
+
+} // namespace
+
+/// One sector's remap, of which any range of map entries can be done apart from the others.
+struct CSectorPlacer::Remap
+{
+    /// Writes entries of one row, from `first` on.
+    void Run(size_t first, size_t count, uint16_t* __restrict output) const
+    {
+        const uint16_t* const __restrict pixels = sector;
+        const uint16_t bits = mask;
+        if (reversed)
+            std::transform(map.rbegin() + first, map.rbegin() + first + count, output,
+                           [=](uint32_t source) { return static_cast<uint16_t>(pixels[source] & bits); });
+        else
+            std::transform(map.begin() + first, map.begin() + first + count, output,
+                           [=](uint32_t source) { return static_cast<uint16_t>(pixels[source] & bits); });
+    }
+
+    void operator()(size_t first, size_t last) const
+    {
+        while (first < last)
+        {
+            const size_t column = first % rowLength;
+            const size_t count = std::min(rowLength - column, last - first);
+            Run(first, count, destination + first / rowLength * stride + column);
+            first += count;
+        }
+    }
+
+    std::span<const uint32_t> map;
+    const uint16_t* sector;
+    uint16_t* destination;
+    size_t rowLength;
+    size_t stride;
+    uint16_t mask;
+    bool reversed;
+};
+
+CSectorPlacer::CSectorPlacer(const ICP& icp, uint16_t pixelMask)
+    : icp(icp), pixelMask(pixelMask), sectorRowLength(icp.display_width / icp.display_count),
+      sectorRowCount(icp.display_height), sectorMapLength(sectorRowLength * sectorRowCount)
+{
+    if (icp.enabled <= 0)
+        return;
+    sectorSourceMap[0].Resize(sectorMapLength);
+    if (!IsSameLens(icp.side[0], icp.side[1]))
+        sectorSourceMap[1].Resize(sectorMapLength);
+    ParallelFor(sectorRowCount, [this](size_t first, size_t last) {
+        for (size_t row = first; row < last; ++row)
+            BuildMapRow(row);
+    });
+}
+
+void CSectorPlacer::BuildMapRow(size_t row)
+{
+    for (size_t column = 0; column < sectorRowLength; ++column)
+    {
+        // All sectors look alike to the lens; this is the last one, from its right edge.
+        const Ray ray = TraceRay(icp, {icp.width - 1.0 - static_cast<double>(column), static_cast<double>(row)});
+        for (const int32_t side : {0, 1})
+            if (!sectorSourceMap[side].empty())
+                sectorSourceMap[side][row * sectorRowLength + column] = ToSourceIndex(icp, ProjectRay(icp, ray, side));
+    }
+}
+
+CSectorPlacer::Remap CSectorPlacer::MakeRemap(const Placement& placement, size_t offset) const
+{
+    return {.map = sectorSourceMap[sectorSourceMap[1].empty() ? 0 : placement.side],
+            .sector = placement.sector.data(),
+            .destination = placement.panorama.data() + offset,
+            .rowLength = sectorRowLength,
+            .stride = static_cast<size_t>(icp.display_width),
+            .mask = pixelMask,
+            .reversed = placement.reversed};
+}
+
+void CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const
+{
+    if (icp.enabled < 0 || position < 0 || position >= icp.display_count)
+        return;
+    const size_t offset = position * sectorRowLength;
+    if (icp.enabled == 0)
+        return CopyRows(placement, offset);
+
+    const Remap remap = MakeRemap(placement, offset);
+    switch (method)
+    {
+    case PlacementMethod::Serial:
+    case PlacementMethod::SerialByRows:
+    case PlacementMethod::SerialAgain:
+        return remap(0, sectorMapLength);
+    case PlacementMethod::FourWorkers:
+        return RemapSectorThreads(remap, 4);
+    case PlacementMethod::TwoWorkers:
+        return RemapSectorThreads(remap, 2);
+    case PlacementMethod::Workers:
+        return RemapSectorThreads(remap, icp.num_threads);
+    case PlacementMethod::TeamOfTwo:
+        return RemapSectorOpenMP(remap, 2);
+    case PlacementMethod::Team:
+        return RemapSectorOpenMP(remap, icp.num_threads);
+    default:
+        return RemapSectorOpenMP(remap, 3);
+    }
+}
+
+void CSectorPlacer::PlaceStaringSector(const Placement& placement) const
+{
+    const size_t room = placement.panorama.size();
+    if (icp.enabled == 0)
+        std::copy_n(placement.sector.begin(), std::min(placement.sector.size(), room), placement.panorama.begin());
+    if (icp.enabled <= 0)
+        return;
+
+    const Remap remap = MakeRemap(placement, 0);
+    for (size_t row = 0; row < sectorRowCount; ++row)
+        if (const size_t start = row * icp.width / icp.sector_count; start < room)
+            remap.Run(row * sectorRowLength, std::min(sectorRowLength, room - start), &placement.panorama[start]);
+}
+
+void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
+{
+    if (placement.reversed)
+        std::ranges::reverse(placement.sector.first(std::min(sectorMapLength, placement.sector.size())));
+
+    const size_t rows = std::min<size_t>(icp.sector_height, sectorRowCount);
+    const size_t columns = std::min<size_t>(icp.sector_width, icp.display_width - offset);
+    for (size_t row = 0; row < rows; ++row)
+        std::copy_n(&placement.sector[row * icp.sector_width], columns,
+                    &placement.panorama[row * icp.display_width + offset]);
+}
+
+void CSectorPlacer::RemapSectorOpenMP(const Remap& remap, int32_t threads) const
+{
+    SetParallelTeamSize(threads);
+    ParallelFor(sectorMapLength, remap);
+}
+
+void CSectorPlacer::RemapSectorThreads(const Remap& remap, int32_t threads) const
+{
+    const auto count = static_cast<uint32_t>(std::clamp(threads, 1, kMaxWorkers));
+    const size_t slice = sectorMapLength / count;
+    const auto remapSlice = [&](uint32_t index) {
+        remap(index * slice, index + 1 < count ? (index + 1) * slice : sectorMapLength);
+    };
+    const auto remapWorker = [&](uint32_t index) {
+        Platform::BindThisThreadToProcessor(index);
+        remapSlice(index);
+    };
+
+    PinModule();
+    std::array<std::jthread, kMaxWorkers> workers;
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        try
+        {
+            workers[index] = std::jthread(remapWorker, index);
+        }
+        catch (const std::exception&)
+        {
+            remapSlice(index);
+        }
+    }
+}
+
+} // namespace ZRV::SDK

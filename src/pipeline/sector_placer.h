@@ -1,0 +1,54 @@
+// Writing a sector into its place in the panorama, on the processor.
+#pragma once
+
+#include "camera/icp.h"
+#include "foundation/heap_vector.h"
+
+#include <array>
+#include <span>
+
+namespace ZRV::SDK
+{
+
+struct Placement
+{
+    std::span<uint16_t> sector;   ///< Of the record's sector size. A reversed row copy changes it.
+    std::span<uint16_t> panorama; ///< Large enough for the record's display size.
+    int32_t side = 0;
+    bool reversed = false;
+};
+
+/// Does not change once built, so any thread may use it.
+class CSectorPlacer
+{
+public:
+    /// Builds the maps, when the library corrects the geometry. The record has passed CheckSectorGeometry().
+    CSectorPlacer(const ICP& icp, uint16_t pixelMask);
+
+    /// @param position Counts sectors from the panorama's left edge. Those beyond the displayed count are left out.
+    void PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
+
+    /// Makes the sector an image of its own at the start of the panorama buffer.
+    void PlaceStaringSector(const Placement& placement) const;
+
+private:
+    struct Remap;
+
+    void BuildMapRow(size_t row);
+    Remap MakeRemap(const Placement& placement, size_t offset) const;
+    void CopyRows(const Placement& placement, size_t offset) const;
+    void RemapSectorOpenMP(const Remap& remap, int32_t threads) const;
+    void RemapSectorThreads(const Remap& remap, int32_t threads) const;
+
+    const ICP icp;
+    const uint16_t pixelMask;
+    const size_t sectorRowLength; ///< Of a sector's share of the panorama, and so the step from one to the next.
+    const size_t sectorRowCount;
+    const size_t sectorMapLength;
+
+    /// For each pixel of that share, row by row, the sector pixel that it shows. Read backwards it turns the sector.
+    /// The second side has no map of its own when its lens is the first's.
+    std::array<CHeapVector<uint32_t>, 2> sectorSourceMap;
+};
+
+} // namespace ZRV::SDK

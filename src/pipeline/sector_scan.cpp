@@ -1,0 +1,269 @@
+#include "pipeline/sector_scan.h"
+
+#include "foundation/clock.h"
+#include "foundation/numeric.h"
+#include "link/serial_commands.h"
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+constexpr Duration kBusyPoll = 500ms;
+constexpr Duration kBusyLimit = 5min;
+constexpr int32_t kMaskBits = 32;
+
+/// Values of StVariable::ChangeMode.
+constexpr int32_t kStartScan = 1;
+constexpr int32_t kStopScan = 2;
+
+bool IsAngle(double degrees)
+{
+    return degrees >= 0 && degrees <= kFullTurn;
+}
+
+/// The camera sector in which an angle lies. On a border the quotient alone may round to the wrong side.
+int64_t FindCameraSector(double degrees, double step)
+{
+    const double sector = std::floor(degrees / step);
+    return Truncate<int64_t>(sector + ((sector + 1) * step <= degrees ? 1 : sector * step > degrees ? -1 : 0));
+}
+
+} // namespace
+
+uint32_t GetCameraSectorMask(std::span<const SectorRange> ranges, int32_t cameraSectors)
+{
+    const int64_t count = std::max(cameraSectors, 1);
+    const double step = kFullTurn / static_cast<double>(count);
+    uint32_t mask = 0;
+    for (const SectorRange range : ranges)
+    {
+        const int64_t first = FindCameraSector(range.start, step);
+        const int64_t atEnd = FindCameraSector(range.end, step);
+        const int64_t last = static_cast<double>(atEnd) * step < range.end ? atEnd + 1 : atEnd;
+        for (int64_t sector = first; sector < std::min({last, count, first + kMaskBits}); ++sector)
+            mask |= uint32_t{1} << (sector % kMaskBits);
+    }
+    return mask;
+}
+
+CSectorScan::Interruption::Interruption(CSectorScan& scan) : scan(scan)
+{
+    scan.interruptions.Update([&](int32_t& count) {
+        if (count++ == 0)
+            scan.interrupted.Set();
+    });
+}
+
+CSectorScan::Interruption::~Interruption()
+{
+    scan.interruptions.Update([&](int32_t& count) {
+        if (--count == 0)
+            scan.interrupted.Reset();
+    });
+}
+
+ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
+{
+    const std::span ranges(settings.sectors, settings.sectors != nullptr ? settings.count : 0);
+    if (!std::ranges::all_of(ranges, [](SectorRange range) { return IsAngle(range.start) && IsAngle(range.end); }))
+        return QC_ERR_ARGUMENT;
+
+    UsePanoramicBackground(settings.usePanoramicBackground != 0);
+    if (settings.sectors == nullptr)
+        return QC_OK;
+    {
+        const CLockGuard guard(sectorsLock);
+        sectors.Clear();
+        for (const SectorRange range : ranges)
+            sectors.PushBack(range);
+    }
+    return IsKorvexM() ? ApplySectors() : QC_OK;
+}
+
+std::vector<SectorRange> CSectorScan::GetSortedSectors()
+{
+    const CLockGuard guard(sectorsLock);
+    std::vector<SectorRange> sorted(sectors.begin(), sectors.end());
+    std::ranges::sort(sorted, {}, &SectorRange::start);
+    return sorted;
+}
+
+ResultCode CSectorScan::ApplySectors()
+{
+    cameraSectorMask = GetCameraSectorMask(GetSortedSectors(), SectorsPerTurn(owner.icpSlot[0].Get()));
+    const auto mask = static_cast<int32_t>(cameraSectorMask);
+
+    std::string reply;
+    const ResultCode result = SerialSetST(serial, StVariable::ScanSectors, mask, nullptr, &reply);
+    if (reply.find("ST !") != std::string::npos)
+        return QC_ERR_ARGUMENT;
+    return reply.find(FormatText("ST 2000 %d\r", mask)) != std::string::npos ? result : QC_ERR_FAILED;
+}
+
+ResultCode CSectorScan::Start()
+{
+    {
+        const CLockGuard guard(commandLock);
+        stoppedByApplication = false;
+    }
+    return StartCamera();
+}
+
+ResultCode CSectorScan::Stop()
+{
+    {
+        const CLockGuard guard(commandLock);
+        stoppedByApplication = true;
+        startPending = false;
+    }
+    return StopCamera();
+}
+
+ResultCode CSectorScan::StartCamera()
+{
+    int32_t maskInCamera = 0;
+    if (IsKorvexM())
+        SerialGetST(serial, StVariable::ScanSectors, maskInCamera);
+    const uint64_t mask = cameraSectorMask;
+    const int32_t cameraSectors = std::clamp(SectorsPerTurn(owner.icpSlot[0].Get()), 0, kMaskBits);
+    if (mask == 0 || mask != static_cast<uint32_t>(maskInCamera) || (mask >> cameraSectors) != 0)
+        return QC_ERR_ARGUMENT;
+
+    if (!WaitWhileBusy())
+        return QC_ERR_FAILED;
+    {
+        const CLockGuard guard(commandLock);
+        if (stoppedByApplication)
+            return QC_ERR_FAILED;
+        if (const ResultCode result = SerialSetST(serial, StVariable::ChangeMode, kStartScan); result != QC_OK)
+            return result;
+    }
+    return WaitWhileBusy() ? QC_OK : QC_ERR_FAILED;
+}
+
+ResultCode CSectorScan::StopCamera()
+{
+    bool stopped = WaitWhileBusy();
+    if (stopped && IsKorvexM())
+    {
+        SerialSetST(serial, StVariable::ChangeMode, kStopScan);
+        stopped = WaitWhileBusy();
+    }
+    ClearBackground();
+    return stopped ? QC_OK : QC_ERR_FAILED;
+}
+
+bool CSectorScan::IsBusy() const
+{
+    return IsKorvexM() && IsOneOf(cameraMode.load(), CameraMode::Changing, CameraMode::ChangingBack);
+}
+
+bool CSectorScan::WaitWhileBusy()
+{
+    const Deadline deadline(kBusyLimit);
+    while (IsBusy())
+        if (deadline.HasPassed() || interrupted.Wait(kBusyPoll))
+            return false;
+    return true;
+}
+
+void CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width)
+{
+    if (!IsKorvexM())
+        return;
+    if (IsComposing())
+    {
+        panoramicModeSeen = false;
+        if (!ProcessBuffer(pixels, width))
+            StopForPanorama();
+        return;
+    }
+
+    if (int32_t mode = 0; !panoramicModeSeen && SerialGetST(serial, StVariable::CameraMode, mode) == QC_OK)
+        panoramicModeSeen = static_cast<CameraMode>(mode) == CameraMode::Turning;
+    if (!panoramicModeSeen)
+        return;
+    {
+        const CLockGuard guard(panoramaLock, "CSectorScan::StorePanoramicImage");
+        if (storedPanorama.size() != pixels.size_bytes())
+            storedPanorama.Alloc(pixels.size_bytes());
+        std::copy_n(AsBytes(pixels).begin(), storedPanorama.size(), storedPanorama.data());
+    }
+    RestartWhenPending();
+}
+
+void CSectorScan::StopForPanorama()
+{
+    {
+        const CLockGuard guard(commandLock);
+        if (stoppedByApplication)
+            return;
+        startPending = true;
+    }
+    StopCamera();
+}
+
+void CSectorScan::RestartWhenPending()
+{
+    if (startPending.exchange(false))
+        StartCamera();
+}
+
+bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width)
+{
+    const CLockGuard guard(backgroundLock, "CSectorScan::ProcessBuffer");
+    if (background.size() != pixels.size_bytes() && !CreateBackground(pixels.size_bytes()))
+        return false;
+    if (startPending || background.size() == 0)
+        return true;
+
+    const auto fillColumns = [&](size_t first, size_t last) {
+        for (size_t row = 0; first < last && row < pixels.size(); row += width)
+            std::memcpy(&pixels[row + first], background.data() + (row + first) * sizeof(uint16_t),
+                        (last - first) * sizeof(uint16_t));
+    };
+    const double fullTurnWidth = owner.icpSlot[0].Get().width;
+    const auto toColumn = [&](double degrees) {
+        return std::min(Truncate<size_t>(degrees / kFullTurn * fullTurnWidth), width);
+    };
+
+    size_t liveUpTo = 0;
+    for (const SectorRange range : GetSortedSectors())
+    {
+        fillColumns(liveUpTo, toColumn(range.start));
+        liveUpTo = std::max(liveUpTo, toColumn(range.end));
+    }
+    fillColumns(liveUpTo, width);
+    return true;
+}
+
+bool CSectorScan::CreateBackground(size_t size)
+{
+    const CLockGuard guard(backgroundLock, "CSectorScan::CreateBackground");
+    if (!usePanoramicBackground)
+    {
+        background.Alloc(size);
+        return true;
+    }
+    const CLockGuard panoramaGuard(panoramaLock);
+    if (storedPanorama.size() != size)
+        return false;
+    background.Assign(storedPanorama.data(), size, size);
+    return true;
+}
+
+void CSectorScan::UsePanoramicBackground(bool use)
+{
+    const CLockGuard guard(backgroundLock, "CSectorScan::UsePanoramicBackground");
+    if (std::exchange(usePanoramicBackground, use) != use)
+        ClearBackground();
+}
+
+void CSectorScan::ClearBackground()
+{
+    const CLockGuard guard(backgroundLock, "CSectorScan::ClearBackground");
+    background.Free();
+}
+
+} // namespace ZRV::SDK
