@@ -1,0 +1,63 @@
+// Finding, reading, writing and backing up the correction files of an instance's channels.
+#pragma once
+
+#include "camera/device_state.h"
+#include "camera/models.h"
+
+namespace ZRV::SDK
+{
+
+/// Where cameras have folders of their own: under the all-users folder, or else beside the host.
+CHeapStringW GetDevicesFolder(bool alternate);
+
+/// @return Null when the camera has no folder.
+CHeapStringW FindDeviceFolder(HardwareType type, uint32_t serialNumber);
+
+/// Each channel works on the model and the folder of its last load. Any thread may use it.
+class CICPStore
+{
+public:
+    /// Correction files also set the priority of the transit thread.
+    CICPStore(DeviceState& owner, std::atomic<int32_t>& threadPriority) : owner(owner), threadPriority(threadPriority)
+    {
+    }
+
+    /// The model's defaults under its correction file, from the camera's folder when that has one.
+    /// All zero for a channel without a model.
+    ICP LoadForCamera(const DeviceConnection& record, int32_t channel);
+
+    /// The same from the SDK folder.
+    ICP LoadModelDefaults(int32_t modelIndex, int32_t channel);
+    ICP Reload(int32_t channel);
+    void Forget(int32_t channel) { sources[channel].Set({}); }
+
+    bool HasModel(int32_t channel) const { return sources[channel].Get().model != nullptr; }
+    CHeapStringA GetFilePath(int32_t channel) const { return sources[channel].Get().GetFilePath(); }
+
+    /// @return False, with the file as it was, when it cannot be read or written.
+    bool WriteFile(const ICP& icp, int32_t channel) const;
+
+    /// These answer QC_OK, QC_ERR_NO_MODEL, or their own failure.
+    ResultCode BackupFile(int32_t channel) const;
+    ResultCode RestoreBackup(int32_t channel) const;
+    ResultCode ReadBackup(ICP& icp, int32_t channel);
+
+private:
+    struct Source
+    {
+        CHeapStringA GetFilePath() const;
+        CHeapStringA GetBackupPath() const;
+        ResultCode CheckBackup() const;
+
+        const CameraModel* model = nullptr;
+        CHeapStringA baseFolder;
+    };
+
+    ResultCode ReadFile(ICP& icp, const CHeapStringA& path, int32_t channel);
+
+    DeviceState& owner;
+    std::atomic<int32_t>& threadPriority;
+    std::array<Guarded<Source>, kMaxChannels> sources;
+};
+
+} // namespace ZRV::SDK
