@@ -28,7 +28,7 @@ OptionalLibrary<Work> Bind(const Description& description)
 {
     const CHeapStringW folder = GetExecutableFolderW();
     const CHeapStringW path = CHeapStringW::CombinePath(folder, description.fileName);
-    void* const module = !folder.IsNull() && PathExistsW(path) ? Platform::OpenLibrary(path.Get()) : nullptr;
+    void* const module = !folder.IsNull() ? Platform::OpenLibrary(path.Get()) : nullptr;
     const auto bind = [&](const char* format, const char* name, auto*& function) {
         return Platform::BindSymbol(module, FormatText(format, description.prefix, name).c_str(), function);
     };
