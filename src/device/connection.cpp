@@ -20,6 +20,16 @@ uint32_t ReadBufferCount()
     return count;
 }
 
+void LeaveContext(void* handle)
+try
+{
+    CameraLink().Leave_ZRV_Pleora(handle);
+}
+catch (...)
+{
+    // This runs in a destructor, where an exception would end the process.
+}
+
 void LogConnection(const DeviceConnection& record, ResultCode result)
 {
     CTextStream line;
@@ -52,7 +62,7 @@ void CDevice::CloseLink()
     const std::scoped_lock guard(linkLock);
     if (const auto context = linkContext.Get())
     {
-        context->CloseWith(CameraLink().Leave_ZRV_Pleora);
+        context->CloseWith(LeaveContext);
         linkContext.Set(nullptr);
         serial.MarkClosed();
     }

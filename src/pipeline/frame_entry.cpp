@@ -15,6 +15,17 @@ constexpr int32_t kFormWithTime = 2;
 constexpr int32_t kFormWithSize = 4;
 constexpr int32_t kMasterReport = 1;
 
+void SignalBack(const DeviceState& owner, const CPRO::Frame& frame)
+try
+{
+    if (const auto context = owner.linkContext.Get())
+        CameraLink().SignalBufferCB(context->handle, reinterpret_cast<char*>(frame.bytes.data()));
+}
+catch (...)
+{
+    // The frame has been handled, and the caller is a destructor.
+}
+
 } // namespace
 
 ResultCode CPRO::RegisterLinkCallbacks(void* context)
@@ -102,10 +113,7 @@ void CPRO::OnLinkInfo(void* user, int32_t kind, ...)
 
 void CPRO::OnFrame(const Frame& frame, int32_t* result)
 {
-    const ScopeExit signalBack([&] {
-        if (const auto context = owner.linkContext.Get())
-            CameraLink().SignalBufferCB(context->handle, reinterpret_cast<char*>(frame.bytes.data()));
-    });
+    const ScopeExit signalBack([&] { SignalBack(owner, frame); });
     if (frame.details.footer)
         SetFooterPosition(*frame.details.footer);
 
