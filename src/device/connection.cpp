@@ -187,6 +187,8 @@ int32_t CDevice::SetDeviceParameters(const void* parameters)
 ResultCode CDevice::Disconnect()
 {
     return Reconfigure([&] {
+        // The threads that end here may be waiting for a callback that waits for the sector scan.
+        const CSectorScan::Interruption interruption(processing.sectorScan);
         HaltCapture();
         multicast.Stop();
         processing.FreeMemory();
