@@ -1,0 +1,157 @@
+#include "api/support/rig.h"
+
+#include <cmath>
+
+namespace Testing
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A turn is 512 columns; the 32 rows span 4 degrees.
+CameraSettings StaringCamera()
+{
+    CameraSettings settings = SmallCamera(Model::KorvexS);
+    settings.verticalField = 4;
+    return settings;
+}
+
+class Staring : public testing::Test
+{
+protected:
+    int32_t Call(int32_t (*function)(QC_Handle, const double*), double first, double second) const
+    {
+        return function(rig, std::array{first, second}.data());
+    }
+
+    int32_t Call(int32_t (*function)(QC_Handle, const int32_t*), int32_t first, int32_t second) const
+    {
+        return function(rig, std::array{first, second}.data());
+    }
+
+    /// Also forgets the commands so far.
+    Received NextImage() const
+    {
+        const size_t index = images.Count();
+        EXPECT_TRUE(rig.camera.SendFrames());
+        rig.camera.TakeCommands();
+        return images.Await(index);
+    }
+
+    Received BeginAt(double bearing, double tilt) const
+    {
+        EXPECT_EQ(Call(QCX_StareAt, bearing, tilt), QC_OK);
+        return NextImage();
+    }
+
+    const Rig rig{StaringCamera(), Rig::Start::Capturing, kNoCorrection};
+    const Recorder images{rig, EVT_STARING16_INFO};
+};
+
+TEST_F(Staring, DeliversOneSectorWithItsDirection)
+{
+    const Recorder images8(rig, EVT_STARING8_INFO);
+    const Recorder panoramas(rig, EVT_IMAGE16);
+    EXPECT_EQ(QCX_IsStaring(rig), 0);
+    BeginAt(90, 1);
+    EXPECT_EQ(QCX_IsStaring(rig), 1);
+    EXPECT_EQ(images8.Await().size, 64U * 32);
+
+    const Received image = BeginAt(-15, 2.0625);
+    const ImageInfo info = image.info;
+    EXPECT_EQ(int{info.width}, 64);
+    EXPECT_EQ(int{info.height}, 32);
+    EXPECT_EQ(int{info.sectorCount}, 8);
+    EXPECT_FLOAT_EQ(info.bearing, 345);
+    EXPECT_NEAR(info.elevation, 2.0625, 1e-3);
+    EXPECT_EQ(int{info.bearingPixel}, 490);
+    EXPECT_EQ(int{info.elevationPixel}, 16);
+    EXPECT_EQ(int{info.targetReached}, 1);
+    EXPECT_NEAR(info.elevationOffset, 1.0625, 1e-3);
+    EXPECT_EQ(int{info.elevationOffsetPixel}, 8);
+    EXPECT_FLOAT_EQ(info.azimuthStart, 322.5);
+    EXPECT_FLOAT_EQ(info.azimuthEnd, 7.5);
+    EXPECT_NEAR(info.elevationStart, 0.0625, 1e-3);
+    EXPECT_NEAR(info.elevationEnd, 4.0625, 1e-3);
+
+    const std::vector<uint16_t> pixels = image.Pixels();
+    ASSERT_EQ(pixels.size(), 64U * 32);
+    for (int32_t at = 0; at < 64 * 32; ++at)
+        ASSERT_EQ(pixels[at], rig.settings.PatternPixel(at % 64, at / 64)) << at;
+    EXPECT_EQ(panoramas.Count(), 0U);
+}
+
+TEST_F(Staring, ACommandThatFailsShowsOnlyAsATargetNotReached)
+{
+    BeginAt(200, 0);
+    rig.camera.FailExchange("ST 192");
+    EXPECT_EQ(int{BeginAt(10, 0).info.targetReached}, 0);
+    EXPECT_EQ(int{BeginAt(10, 0).info.targetReached}, 1);
+}
+
+TEST_F(Staring, MovesByDegreesAndByPixels)
+{
+    BeginAt(350, 1);
+    EXPECT_EQ(Call(QCX_MoveStaring, 20.5, -0.5), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 192 105000\r", "ST 162 5000\r"));
+    NextImage();
+    EXPECT_EQ(Call(QCX_MoveStaringPxl, -64, 16), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 192 3255000\r", "ST 162 25000\r"));
+    NextImage();
+    EXPECT_EQ(Call(QCX_StareAtPxl, 128, -16), QC_OK); // From the tilt at which staring began.
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 192 900000\r", "ST 162 -10000\r"));
+    EXPECT_EQ(Call(QCX_MoveStaringSpeed, -8, 2), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 239 -56250 2500\r"));
+}
+
+TEST_F(Staring, BeforeItBeginsOnlyABearingCanBeGivenInPixels)
+{
+    EXPECT_EQ(Call(QCX_MoveStaring, 1, 1), QC_ERR_UNSUPPORTED);
+    EXPECT_EQ(Call(QCX_MoveStaringPxl, 1, 1), QC_ERR_UNSUPPORTED);
+    EXPECT_EQ(Call(QCX_MoveStaringSpeed, 1, 1), QC_OK);
+    EXPECT_EQ(QCX_StopStaring(rig, 1), QC_OK);
+    EXPECT_EQ(Call(QCX_StareAtPxl, -128, 10), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 176 2700\r"));
+}
+
+TEST_F(Staring, WhatIsNoFiniteNumberIsRefused)
+{
+    BeginAt(0, 0);
+    for (const auto function : {QCX_StareAt, QCX_MoveStaring, QCX_MoveStaringSpeed})
+        for (const double bad : {NAN, INFINITY, -INFINITY})
+        {
+            EXPECT_EQ(Call(function, bad, 0), QC_ERR_NOT_A_NUMBER);
+            EXPECT_EQ(Call(function, 0, bad), QC_ERR_NOT_A_NUMBER);
+        }
+    EXPECT_EQ(Call(QCX_MoveStaringSpeed, 1e300, 0), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+}
+
+TEST_F(Staring, EndsWithTheFirstTurningFrameAndMayRestoreTheTilt)
+{
+    const Recorder panoramas(rig, EVT_IMAGE16);
+    for (const uint8_t restoreTilt : {0, 1})
+    {
+        BeginAt(90, 1);
+        BeginAt(90, 2);
+        EXPECT_EQ(QCX_StopStaring(rig, restoreTilt), QC_OK);
+        EXPECT_EQ(rig.camera.TakeCommands().front(), "ST 167 1\r");
+        EXPECT_EQ(rig.camera.Get("ST 162"), restoreTilt != 0 ? 10000 : 20000);
+        EXPECT_EQ(QCX_IsStaring(rig), 1);
+
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(QCX_IsStaring(rig), 0);
+        EXPECT_EQ(panoramas.Await(restoreTilt).size, 512U * 32 * 2);
+    }
+}
+
+TEST(StaringWithoutGeometry, PixelsMeanNothingYet)
+{
+    const Rig rig(StaringCamera(), Rig::Start::Unconfigured);
+    EXPECT_EQ(QCX_StareAtPxl(rig, std::array{1, 1}.data()), QC_ERR_UNAVAILABLE);
+}
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,234 @@
+#include "api/support/rig.h"
+
+#include <cmath>
+
+namespace Testing
+{
+namespace
+{
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr uint32_t kTurning = 0;
+constexpr uint32_t kScanning = 2;
+constexpr uint32_t kChanging = 6;
+
+const std::string kStart = "ST 2001 1\r";
+const std::string kStop = "ST 2001 2\r";
+
+/// Out of order, and one inside another: columns 64 to 127 and 288 to 383, in the sectors 1, 4 and 5 of 8.
+const std::vector<SectorRange> kRanges{{202.5, 270}, {45, 90}, {225, 247.5}};
+
+class SectorScan : public testing::Test
+{
+protected:
+    int32_t Choose(const std::vector<SectorRange>& ranges, uint8_t panoramicBackground = 0) const
+    {
+        const SectorScanSettings settings{panoramicBackground, ranges.data(), static_cast<uint32_t>(ranges.size())};
+        return QCX_SetSectorScanSettings(rig, &settings);
+    }
+
+    void StartScanning(uint8_t panoramicBackground) const
+    {
+        EXPECT_EQ(Choose(kRanges, panoramicBackground), QC_OK);
+        EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_OK);
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kScanning), QC_OK);
+    }
+
+    /// Makes every pixel that the camera sends from now on this value.
+    void Show(uint16_t level) const
+    {
+        rig.camera.Change([&](CameraSettings& settings) { settings.pattern = {level, 0, 0, 0}; });
+    }
+
+    /// Sends frames up to the one that completes a panorama.
+    std::vector<uint16_t> NextPanorama(int32_t frames) const
+    {
+        const size_t index = panoramas->Count();
+        EXPECT_TRUE(rig.camera.SendFrames(frames));
+        return panoramas->Await(index).Pixels();
+    }
+
+    /// After a whole turn, a scan's first sector completes a panorama, and so does each return to it.
+    std::vector<uint16_t> FirstFullScan() const
+    {
+        NextPanorama(1);
+        return NextPanorama(3);
+    }
+
+    static std::vector<uint16_t> Composed(uint16_t live, uint16_t background)
+    {
+        std::vector<uint16_t> pixels(512 * 32, background);
+        for (auto row = pixels.begin(); row != pixels.end(); row += 512)
+        {
+            std::fill(row + 64, row + 128, live);
+            std::fill(row + 288, row + 384, live);
+        }
+        return pixels;
+    }
+
+    /// Leaves the scan stopped for want of a whole panorama, and the camera turning.
+    void MakeRestartPending() const
+    {
+        StartScanning(1);
+        NextPanorama(4);
+        EXPECT_EQ(rig.camera.TakeCommands().back(), kStop);
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    }
+
+    Rig rig{SmallCamera(Model::KorvexM), Rig::Start::Capturing, kNoCorrection};
+    std::optional<Recorder> panoramas{std::in_place, rig, EVT_IMAGE16};
+};
+
+TEST_F(SectorScan, TheCameraIsGivenTheMaskAndIsCheckedBeforeItStarts)
+{
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT) << "nothing is chosen";
+    rig.camera.TakeCommands();
+    StartScanning(0);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 2000 50\r", "ST ? 2000\r", kStart, kStop));
+
+    rig.camera.FailExchange(kStart);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_SERIAL);
+    rig.camera.Set("ST 2000", 51);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT);
+    EXPECT_EQ(rig.camera.Get("ST 196"), kTurning);
+}
+
+TEST_F(SectorScan, TheReplyToTheMaskDecidesTheResult)
+{
+    for (const auto& [reply, result] : {std::pair<std::optional<std::string>, int32_t>{"ST !\r\n", QC_ERR_ARGUMENT},
+                                        {"ST 2000 500\r\n", QC_ERR_FAILED},
+                                        {std::nullopt, QC_ERR_SERIAL}})
+    {
+        rig.camera.Garble("ST 2000", reply);
+        EXPECT_EQ(Choose(kRanges), result);
+    }
+}
+
+TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadAnglesChangeNothing)
+{
+    Show(700);
+    NextPanorama(8);
+    StartScanning(0);
+    rig.camera.TakeCommands();
+    for (const double bad : {double{NAN}, double{INFINITY}, -1.0, 360.5})
+    {
+        EXPECT_EQ(Choose({{0, 10}, {bad, 360}}, 1), QC_ERR_ARGUMENT);
+        EXPECT_EQ(Choose({{0, bad}}, 1), QC_ERR_ARGUMENT);
+    }
+    EXPECT_EQ(QCX_SetSectorScanSettings(rig, nullptr), QC_ERR_FAILED);
+    EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+
+    Show(900);
+    EXPECT_TRUE(FirstFullScan() == Composed(900, 0));
+}
+
+TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
+{
+    for (const uint16_t level : {500, 700})
+    {
+        Show(level);
+        NextPanorama(8);
+    }
+    StartScanning(1);
+    Show(900);
+    EXPECT_TRUE(FirstFullScan() == Composed(900, 700));
+
+    // Settings without ranges only choose the background.
+    for (const uint8_t panoramic : {0, 1})
+    {
+        const SectorScanSettings settings{panoramic, nullptr, 3};
+        EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK);
+        EXPECT_TRUE(NextPanorama(3) == Composed(900, 700 * panoramic));
+    }
+}
+
+TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
+{
+    MakeRestartPending();
+    Show(700);
+    NextPanorama(8);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST ? 196\r", "ST ? 2000\r", kStart));
+
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kScanning), QC_OK);
+    Show(900);
+    EXPECT_TRUE(FirstFullScan() == Composed(900, 700));
+}
+
+TEST_F(SectorScan, TheApplicationsStopCancelsARestart)
+{
+    MakeRestartPending();
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    NextPanorama(8);
+    EXPECT_THAT(rig.camera.TakeCommands(), Not(Contains(kStart)));
+}
+
+TEST_F(SectorScan, AStartWaitsWhileTheCameraChangesItsMode)
+{
+    EXPECT_EQ(Choose(kRanges), QC_OK);
+    rig.camera.TakeCommands();
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+    auto started = std::async(std::launch::async, QCX_SetSectorScan, rig.device, int8_t{1});
+    EXPECT_TRUE(WaitUntil([&] { return !rig.camera.TakeCommands().empty(); }));
+    NextPanorama(8);
+    EXPECT_EQ(rig.camera.Get("ST 2001"), 0);
+
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    EXPECT_EQ(started.get(), QC_OK);
+    EXPECT_EQ(rig.camera.Get("ST 2001"), 1);
+}
+
+/// Returns when the processing thread is about to wait for a camera that stays busy.
+void BlockRestart(const Rig& rig)
+{
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+    EXPECT_TRUE(rig.camera.SendTurns());
+    EXPECT_TRUE(WaitUntil([&] { return testing::Value(rig.camera.TakeCommands(), Contains("ST ? 2000\r")); }));
+}
+
+TEST_F(SectorScan, AWaitingRestartDoesNotHoldUpDisconnecting)
+{
+    MakeRestartPending();
+    BlockRestart(rig);
+    EXPECT_EQ(QCX_disconnect(rig), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+}
+
+TEST_F(SectorScan, AWaitingRestartDoesNotHoldUpFreeingTheInstance)
+{
+    MakeRestartPending();
+    BlockRestart(rig);
+    panoramas.reset();
+    EXPECT_EQ(QCX_freeInstance(std::exchange(rig.device, nullptr)), QC_OK);
+}
+
+TEST_F(SectorScan, AWaitInACallbackThatHoldsTheFramesUpDoesNotHoldUpDisconnecting)
+{
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+    std::atomic<bool> called = false;
+    const Recorder footers(rig, EVT_FRAME_FOOTER, [&](const Received&) {
+        called = true;
+        EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_ERR_FAILED);
+    });
+    EXPECT_TRUE(rig.camera.Push(rig.camera.TakeFrame()));
+    EXPECT_TRUE(WaitUntil([&] { return called.load(); }));
+    EXPECT_EQ(QCX_disconnect(rig), QC_OK);
+}
+
+TEST(SectorScanOfAnotherCamera, OnlyStoresItsSettings)
+{
+    const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Configured);
+    const SectorScanSettings settings{1, kRanges.data(), 3};
+    EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK);
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+}
+
+} // namespace
+} // namespace Testing

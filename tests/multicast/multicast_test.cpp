@@ -1,0 +1,150 @@
+// The coordinator against a peer that is nothing but a socket.
+#include "multicast/multicast.h"
+#include "support/files.h"
+#include "support/sandbox.h"
+#include "support/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace ZRV::SDK
+{
+namespace
+{
+
+using Datagram = std::vector<uint8_t>;
+
+constexpr Platform::Ipv4Address kGroup{239, 1, 2, 3};
+constexpr MasterTiltState kTilt{1.5, -20, 45, -1};
+
+template <class T>
+Datagram BytesOf(const T& value)
+{
+    Datagram bytes(sizeof value);
+    WriteAt(bytes, 0, value);
+    return bytes;
+}
+
+Datagram Message(uint32_t type, const Datagram& payload = {})
+{
+    return MulticastMessage{MessageType{type}, payload}.ToDatagram();
+}
+
+/// A whole table of one row, which is what both channels have.
+Datagram Table(int32_t offset)
+{
+    return BytesOf(std::array<int32_t, 7>{1, 0, 0, 0, offset, std::bit_cast<int32_t>(1.0F), 0});
+}
+
+class Coordinator : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Testing::StartNetwork());
+        ASSERT_TRUE(peer.Open() && peer.Join(kGroup, {}, Testing::TestPort()));
+        for (const int32_t channel : {0, 1})
+            state.channelImage.Change(channel, [](ChannelImage& image) {
+                image.SetSize(64, 1);
+                image.bitsPerPixel = 8;
+            });
+    }
+
+    ResultCode Start(bool master, const std::string& moreConfig = "")
+    {
+        Testing::WriteFile(Testing::SdkFolder() / "config.csv",
+                           "Multicast;group_port;" + std::to_string(Testing::TestPort()) + ";\n" + moreConfig);
+        EXPECT_EQ(multicast.Configure({1, master, "239.1.2.3"}), 1);
+        return multicast.Start();
+    }
+
+    /// The next datagram on the group.
+    Datagram Hear() const
+    {
+        Datagram datagram(256);
+        datagram.resize(peer.Receive(datagram, Testing::kPatience).size);
+        return datagram;
+    }
+
+    int32_t GetOffset(int32_t channel) const
+    {
+        return processing.channels[channel].chain.rowTables.GetNucTable(1)[0].offset;
+    }
+
+    Platform::DatagramSocket peer;
+    DeviceState state;
+    CSerialLink serial{state};
+    std::array<ChannelImaging, kMaxChannels> imaging{{{state, 0}, {state, 1}}};
+    CPRO processing{state, serial, imaging};
+    CMulticast multicast{state, processing, [](bool withMovement) {
+                             return MasterTiltState{1.5, -20, 45, withMovement ? -1 : 0};
+                         }};
+};
+
+TEST_F(Coordinator, AMasterSendsOnlyAMastersMessages)
+{
+    ASSERT_EQ(Start(true), QC_OK);
+    EXPECT_EQ(Hear(), Message(6, BytesOf(MasterTiltState{1.5, -20, 45, 0})));
+    EXPECT_EQ(multicast.RequestNucTable(0), QC_OK);
+    EXPECT_EQ(multicast.SendNucStart(0), QC_OK);
+    EXPECT_EQ(Hear(), Message(1));
+    EXPECT_EQ(multicast.SendNucEnd(1), QC_OK);
+    EXPECT_EQ(Hear(), Message(2, {1, 0, 0, 0}));
+    EXPECT_EQ(multicast.SendTiltCommand(kTilt), QC_OK);
+    EXPECT_EQ(Hear(), Message(7, BytesOf(kTilt)));
+}
+
+TEST_F(Coordinator, AMasterAnswersOnlyWhatItCanServe)
+{
+    ASSERT_EQ(Start(true), QC_OK);
+    Hear();
+    multicast.Receive(Message(3));
+    EXPECT_EQ(Hear(), Message(4, Table(0)));
+    multicast.Receive(Message(3, {1, 0, 0, 0}));
+    EXPECT_EQ(Hear(), Message(8, Table(0)));
+
+    multicast.Receive(Message(1));
+    EXPECT_FALSE(processing.skipFrames);
+    multicast.Receive(Message(3, {2, 0, 0, 0}));
+    for (const int32_t correctsItself : {2, 3, 5, 6, 9})
+    {
+        state.cameraType = CameraType{correctsItself};
+        multicast.Receive(Message(3));
+    }
+    multicast.Receive(Message(5));
+    EXPECT_EQ(Hear(), Message(6, BytesOf(kTilt)));
+}
+
+TEST_F(Coordinator, ASlaveAsksButNeverAnswers)
+{
+    ASSERT_EQ(Start(false), QC_OK);
+    EXPECT_EQ(Hear(), Message(5));
+    multicast.Receive(Message(3));
+    multicast.Receive(Message(5));
+    EXPECT_EQ(multicast.SendNucStart(0), QC_OK);
+    EXPECT_EQ(multicast.RequestNucTable(1), QC_OK);
+    EXPECT_EQ(Hear(), Message(3, {1, 0, 0, 0}));
+}
+
+TEST_F(Coordinator, ASlaveOutlivesRubbishAndKeepsTheChannelsApart)
+{
+    ASSERT_EQ(Start(false), QC_OK);
+    for (const Datagram& datagram : {Datagram(), Datagram(65507, 'Z'), Message(6), Message(7, Datagram(27, 0x40)),
+                                     Message(4), Message(8, Table(-8)), Message(4, Table(4)), Message(1)})
+        ASSERT_TRUE(peer.Send(datagram, kGroup, Testing::TestPort()));
+
+    ASSERT_TRUE(Testing::WaitUntil([&] { return processing.skipFrames.load(); }));
+    EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(MasterTiltState{}));
+    EXPECT_EQ(GetOffset(0), 4);
+    EXPECT_EQ(GetOffset(1), -8);
+}
+
+TEST_F(Coordinator, AnInterfaceThatIsNotThereLeavesNothingOpen)
+{
+    EXPECT_EQ(Start(true, "Multicast;interface_addr;192.0.2.1;\n"), QC_ERR_SOCKET);
+    EXPECT_EQ(multicast.SendNucStart(0), QC_ERR_NOT_READY);
+    EXPECT_EQ(Start(true), QC_OK);
+    EXPECT_EQ(multicast.SendNucStart(0), QC_OK);
+}
+
+} // namespace
+} // namespace ZRV::SDK
