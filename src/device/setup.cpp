@@ -140,9 +140,9 @@ void CDevice::InstallICP(const ICP& icp, int32_t channel, const LinkFormat& link
     channelImage.Change(channel, [&](ChannelImage& image) { SizeImageFor(image, icp, cameraType); });
     processing.SetFooterPosition(GetFooterPosition(icp, cameraType, link));
 
-    // In a frame of two channels the second comes first.
+    // In a frame of two channels the second comes first, even once a profile has left the instance with one.
     const ICP second = icpSlot[1].Get();
-    channelOffset[0] = channelCount > 1 ? int64_t{second.sector_width} * second.sector_height : 0;
+    channelOffset[0] = icpStore.HasModel(1) ? int64_t{second.sector_width} * second.sector_height : 0;
 }
 
 ResultCode CDevice::SetFields()
