@@ -87,7 +87,8 @@ void CImageChain::ProcessStaringImage(std::span<const uint16_t> pixels, ImageInf
 {
     if (workImage.empty() || info.width <= 0)
         return;
-    info.height = std::min(info.height, static_cast<int32_t>(workImage.size() / info.width));
+    // A copy, because a reference to a field of the packed record would be misaligned.
+    info.height = std::min(int32_t{info.height}, static_cast<int32_t>(workImage.size() / info.width));
     const Pixels result = Pixels(workImage).first(size_t{1} * info.width * info.height);
     if (result.empty())
         return;
