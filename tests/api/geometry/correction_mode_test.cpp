@@ -61,7 +61,7 @@ TEST(CorrectionMode, SizesTheBuffersForTheReloadedRecord)
         "image;width;800;\nimage;height;50;\nimage;display_width;800;\nimage;display_height;50;\n");
     ASSERT_EQ(QCX_SetPanoramicCorrectionMode(rig, QC_CORRECTION_FILE, 0), QC_OK);
     ASSERT_TRUE(rig.camera.SendTurns());
-    EXPECT_EQ(images.Await(1).info.width, 800);
+    EXPECT_EQ(int32_t{images.Await(1).info.width}, 800);
     EXPECT_EQ(images.Await(1).size, sizeof(uint16_t) * 800 * 50);
 }
 

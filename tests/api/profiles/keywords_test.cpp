@@ -108,8 +108,8 @@ TEST(Keywords, ResizeTheBuffersWhetherCaptureRunsOrHasStopped)
             QCX_startCapture(rig);
         }
         ASSERT_TRUE(rig.camera.SendTurns());
-        EXPECT_EQ(images.Await(1).info.width, 8 * 80);
-        EXPECT_EQ(images.Await(1).info.height, 48);
+        EXPECT_EQ(int32_t{images.Await(1).info.width}, 8 * 80);
+        EXPECT_EQ(int32_t{images.Await(1).info.height}, 48);
         EXPECT_EQ(geometryChanges.Count(), 0U);
     }
 }

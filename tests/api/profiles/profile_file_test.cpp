@@ -72,7 +72,7 @@ TEST(ProfileFile, ShapesTheImagesAndCommandsTheCamera)
 
     ASSERT_EQ(QCX_startCapture(rig), QC_OK);
     ASSERT_TRUE(rig.camera.SendTurns());
-    EXPECT_EQ(images.Await().info.width, kWidth);
+    EXPECT_EQ(int32_t{images.Await().info.width}, kWidth);
     EXPECT_EQ(images.Await().Pixels(), ExpectedImage(rig.settings, {{2, 5}}));
 
     EXPECT_EQ(QCX_loadProfile(rig, "*NO_NUC"), QC_OK);
