@@ -1,7 +1,6 @@
 #include "imaging/gpu_correction.h"
 
 #include "camera/channel_image.h"
-#include "foundation/clock.h"
 #include "foundation/file.h"
 #include "foundation/logger.h"
 #include "foundation/numeric.h"
@@ -13,7 +12,6 @@ namespace ZRV::SDK
 namespace
 {
 
-constexpr Duration kSetupLimit = 1min;
 constexpr Duration kSetupPoll = 10ms;
 
 struct MapDump
@@ -41,7 +39,7 @@ bool CGpuCorrection::Create(const CHeapStringA& instanceName, const ICP& icp, co
                                  icp.display_height);
     mapPixels = (size_t{1} + icp.display_width / icp.display_count) * icp.display_height;
 
-    const Deadline deadline(kSetupLimit);
+    const Deadline deadline(setupLimit);
     int32_t status = 0;
     do
     {

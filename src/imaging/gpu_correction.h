@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/icp.h"
+#include "foundation/clock.h"
 
 #include <functional>
 
@@ -12,11 +13,11 @@ namespace ZRV::SDK
 class CGpuCorrection
 {
 public:
-    explicit CGpuCorrection(int32_t channel) : channel(channel) {}
+    explicit CGpuCorrection(int32_t channel, Duration setupLimit = 1min) : channel(channel), setupLimit(setupLimit) {}
     CGpuCorrection(const CGpuCorrection&) = delete;
     CGpuCorrection& operator=(const CGpuCorrection&) = delete;
 
-    /// Makes a correction for the record's sizes, and waits for it for up to a minute or until `cancelled` says so.
+    /// Makes a correction for the record's sizes, and waits for it for up to `setupLimit` or until `cancelled` says so.
     /// @return Whether it can be used. It is to be deleted either way.
     bool Create(const CHeapStringA& instanceName, const ICP& icp, const std::function<bool()>& cancelled);
     void Delete();
@@ -33,6 +34,7 @@ private:
     void DumpMaps(const ICP& icp) const;
 
     const int32_t channel;
+    const Duration setupLimit;
     Platform::CriticalSection lock; ///< Guards what follows.
     void* handle = nullptr;
     bool usable = false;
