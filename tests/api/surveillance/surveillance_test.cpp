@@ -1,0 +1,194 @@
+// The rules and the count of turns belong to the process, and each test has a process of its own.
+#include "api/support/rig.h"
+#include "api/surveillance/c_application.h"
+
+namespace Testing
+{
+namespace
+{
+
+using namespace testing;
+
+const std::string kRules = R"(<KorvexSurveillanceConfig>
+  <Category name="Cooler">
+    <Data designation="Detector">
+      <LogValue datakey="detector_temp"/>
+      <State status="alarm" message="warm"><predicate datakey="detector_temp" operator="greater" threshold="90"/></State>
+      <State status="ok" message="cold"><predicate datakey="detector_temp" operator="greater" threshold="0"/></State>
+    </Data>
+  </Category>
+  <Category name="Motor">
+    <Data designation="Supply"><LogValue datakey="main_rotation_line_voltage"/></Data>
+  </Category>
+</KorvexSurveillanceConfig>)";
+
+const std::string kHealthy = "Cooler/Detector 1 cold 80;Motor/Supply 0 - 24;";
+
+int32_t Load(QC_Handle device, const std::string& text = kRules)
+{
+    return QCX_setSurveillanceConfiguration(device, WriteFile(TestFolder() / "rules.xml", text).c_str());
+}
+
+/// Keeps what DescribeResults() makes of each list.
+class Alarms
+{
+public:
+    explicit Alarms(QC_Handle device, std::function<void()> then = {})
+        : recorder(device, EVT_ALARMS, [this, then](const Received& event) {
+              char text[256];
+              EXPECT_TRUE(DescribeResults(static_cast<const SurveillanceResultList*>(event.data), text, sizeof text));
+              if (then)
+                  then();
+              const std::scoped_lock guard(lock);
+              texts.emplace_back(text);
+          })
+    {
+    }
+
+    size_t Count() const { return recorder.Count(); }
+
+    std::string Await(size_t index = 0)
+    {
+        recorder.Await(index);
+        const std::scoped_lock guard(lock);
+        return texts[index];
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::string> texts;
+    Recorder recorder;
+};
+
+TEST(Surveillance, AValueThatCrossesItsThresholdIsReportedOnTheNextFifteenthTurn)
+{
+    const Rig rig(SmallCamera(Model::KorvexS));
+    Alarms alarms(rig);
+    ASSERT_EQ(Load(rig), 0);
+    QCX_setSurveillanceActive(rig, 1);
+    QCX_setSurveillanceActive(rig, 1);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(alarms.Await(), kHealthy);
+
+    rig.camera.SetStatus("detector_temp", 200);
+    ASSERT_TRUE(rig.camera.SendTurns(14));
+    rig.camera.SetStatus("detector_temp", 91);
+    rig.camera.SetStatus("main_rotation_line_voltage", 22.5);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(alarms.Await(1), "Cooler/Detector 3 warm 91;Motor/Supply 0 - 22.5;");
+
+    QCX_setSurveillanceActive(rig, 0);
+    ASSERT_TRUE(rig.camera.SendTurns(29));
+    QCX_setSurveillanceActive(rig, 1);
+    rig.camera.SetStatus("detector_temp", 90);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_THAT(alarms.Await(2), StartsWith("Cooler/Detector 1 cold 90;"));
+    QCX_setSurveillanceActive(rig, 0);
+    EXPECT_EQ(alarms.Count(), 3);
+}
+
+TEST(Surveillance, AFileThatCannotBeUsedAddsNothingAndLeavesTheSwitchDead)
+{
+    const Rig rig(SmallCamera(Model::KorvexX));
+    Alarms alarms(rig);
+    WriteFile(TestFolder() / "outside.xml", "<Category name='Outside'><Data/></Category>");
+    EXPECT_EQ(QCX_setSurveillanceConfiguration(nullptr, "rules.xml"), -7);
+    EXPECT_EQ(QC_setSurveillanceConfiguration(nullptr), -1);
+    EXPECT_EQ(QC_setSurveillanceConfiguration(WindowsPath(TestFolder() / "missing.xml").c_str()), -1);
+    EXPECT_EQ(Load(rig, ""), -1);
+    EXPECT_EQ(Load(rig, kRules.substr(0, kRules.size() - 5)), -1);
+    EXPECT_EQ(Load(rig, "<!DOCTYPE KorvexSurveillanceConfig [<!ENTITY outside SYSTEM 'outside.xml'>]>"
+                        "<KorvexSurveillanceConfig>&outside;</KorvexSurveillanceConfig>"),
+              -1);
+    QCX_setSurveillanceActive(rig, 1);
+    ASSERT_TRUE(rig.camera.SendTurns(15));
+
+    // The list is delivered even when it is empty.
+    ASSERT_EQ(Load(rig, "<KorvexSurveillanceConfig/>"), 0);
+    QCX_setSurveillanceActive(nullptr, 1);
+    QCX_setSurveillanceActive(rig, 1);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(alarms.Await(), "");
+    QCX_setSurveillanceActive(rig, 0);
+    EXPECT_EQ(alarms.Count(), 1);
+}
+
+TEST(Surveillance, InstancesShareTheRulesTheBlockAndTheCountButAKorvexUCountsApart)
+{
+    const Rig first(SmallCamera(Model::KorvexS));
+    const Rig second(SmallCamera(Model::KorvexX));
+    const Rig dual(SmallCamera(Model::KorvexU));
+    Alarms ofSecond(second);
+    Alarms ofDual(dual);
+    ASSERT_EQ(Load(first), 0);
+    QCX_setSurveillanceActive(second, 1);
+    QCX_setSurveillanceActive(dual, 1);
+
+    ASSERT_TRUE(dual.camera.SendTurns());
+    EXPECT_EQ(ofDual.Await(), "Cooler/Detector 0 - 0;Motor/Supply 0 - 0;");
+
+    ASSERT_TRUE(first.camera.SendTurns(14));
+    ASSERT_TRUE(second.camera.SendTurns());
+    second.camera.SetStatus("detector_temp", 95);
+    ASSERT_TRUE(second.camera.SendTurns());
+    EXPECT_THAT(ofSecond.Await(), HasSubstr("warm 95"));
+
+    ASSERT_TRUE(dual.camera.SendTurns(15));
+    EXPECT_THAT(ofDual.Await(1), HasSubstr("warm 95"));
+}
+
+TEST(Surveillance, TheCallbackMaySwitchItOffAndOn)
+{
+    const Rig rig(SmallCamera(Model::KorvexS));
+    int calls = 0;
+    Alarms alarms(rig, [&] {
+        QCX_setSurveillanceActive(rig, 0);
+        if (++calls == 1)
+            QCX_setSurveillanceActive(rig, 1);
+    });
+    ASSERT_EQ(Load(rig), 0);
+    QCX_setSurveillanceActive(rig, 1);
+    for (const size_t index : {0, 1})
+    {
+        ASSERT_TRUE(rig.camera.SendTurns(15));
+        EXPECT_EQ(alarms.Await(index), kHealthy);
+    }
+    ASSERT_TRUE(rig.camera.SendTurns(15));
+
+    QCX_setSurveillanceActive(rig, 1);
+    rig.camera.SetStatus("detector_temp", 95);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_THAT(alarms.Await(2), HasSubstr("warm 95"));
+}
+
+TEST(Surveillance, MayBeSwitchedLoadedAndFreedDuringCapture)
+{
+    static std::atomic<int> delivered = 0;
+    const QC_PlainCallback count = [](void* data, uint64_t, int32_t, uint32_t) {
+        char text[256];
+        delivered += DescribeResults(static_cast<const SurveillanceResultList*>(data), text, sizeof text);
+    };
+    Rig rig(SmallCamera(Model::KorvexS));
+    ASSERT_GE(QCX_registerCallback(rig, EVT_ALARMS, reinterpret_cast<QC_Callback>(count), 0), 2);
+    ASSERT_EQ(Load(rig), 0);
+    rig.camera.SetPace(Simulator::Pace::Lockstep);
+
+    for (int round = 0; round < 5; ++round)
+    {
+        {
+            const auto flick = [&] {
+                for (uint8_t step = 0; step < 20; ++step)
+                    QCX_setSurveillanceActive(rig, step % 2);
+            };
+            const std::jthread one(flick);
+            const std::jthread other(flick);
+            EXPECT_EQ(Load(rig), 0);
+        }
+        const int before = delivered;
+        ASSERT_TRUE(WaitUntil([&] { return delivered > before; }));
+    }
+    EXPECT_EQ(QCX_freeInstance(std::exchange(rig.device, nullptr)), 0);
+}
+
+} // namespace
+} // namespace Testing
