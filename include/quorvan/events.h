@@ -28,12 +28,9 @@ enum
     EVT_MASTER_TILT = 0x2000,     ///< On a slave. data: MasterTiltState; size: its movement, read as int32_t.
     EVT_CAMERA_MODE = 0x4000,     ///< Posted. size: the camera's new mode, 0 to 7.
     EVT_FRAME_FOOTER = 0x8000,    ///< data: FooterEventRecord.
-    EVT_MASTER_STATUS = 0x10000   ///< Posted. data: a number, 1 when the instance became master.
-};
+    EVT_MASTER_STATUS = 0x10000,  ///< Posted. data: a number, 1 when the instance became master.
 
-/// Flags to OR into the event code. Posted events reach only registrations with no flag but their channel's.
-enum
-{
+    // Flags to OR into the event code. Posted events reach only registrations with no flag but their channel's.
     EVTF_INFO_CALL = 0x1000000,    ///< Call the function as a QC_InfoCallback.
     EVTF_CHANNEL1 = 0x2000000,     ///< Receive the events of channel 1 instead of channel 0.
     EVTF_ALL_CHANNELS = 0x4000000, ///< Receive those of both channels. Panoramas and whole images ignore it.
