@@ -33,9 +33,9 @@ typedef struct ICP
     int32_t display_height;
     int32_t maximum_count; ///< Limit on the sector count that a footer announces.
     int32_t acquisition_mode;
-    double sector_pixelRatio;
-    int32_t method;      ///< Placement method, 9 on the graphics processor. Negative: ask the camera for the lens.
-    int32_t num_threads; ///< For methods 7 and 8.
+    double sector_pixelRatio; ///< Horizontal scale of the sector's pixels; 0 counts as 1.
+    int32_t method;           ///< Placement method, 9 on the graphics processor. Negative: ask the camera for the lens.
+    int32_t num_threads;      ///< For methods 7 and 8.
 } ICP;
 
 QC_ASSERT_SIZE(ICP, 184);

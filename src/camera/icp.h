@@ -51,6 +51,12 @@ constexpr int32_t SectorsPerTurn(const ICP& icp)
     return icp.display_count != 0 ? icp.display_count : icp.sector_count;
 }
 
+/// The older models leave the scale at 0, which taken as it stands would fold a sector onto its middle column.
+constexpr double GetSectorScale(const ICP& icp)
+{
+    return icp.sector_pixelRatio != 0 ? icp.sector_pixelRatio : 1;
+}
+
 /// The ratio of a panorama pixel's vertical to its horizontal angle.
 double ComputePixelRatio(const ICP& icp);
 

@@ -67,7 +67,7 @@ void CGpuCorrection::Setup(const CICPSlot& slot)
     const ICP icp = slot.Get();
     Logger().Log(LogLevel::Detail, "Correction Common Parameters %g %g %g %d", icp.field, icp.tilt,
                  icp.sector_pixelRatio, icp.compensationType);
-    GPU_Correction_SetCommonParameters(handle, Single(icp.field), Single(icp.tilt), Single(icp.sector_pixelRatio),
+    GPU_Correction_SetCommonParameters(handle, Single(icp.field), Single(icp.tilt), Single(GetSectorScale(icp)),
                                        icp.compensationType);
     for (const int32_t side : {0, 1})
     {
