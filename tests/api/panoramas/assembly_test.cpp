@@ -1,0 +1,289 @@
+#include "api/panoramas/panoramas.h"
+
+#include <future>
+
+namespace Testing
+{
+namespace
+{
+
+using Simulator::Frame;
+using Simulator::FrameFault;
+using testing::ElementsAre;
+
+/// Each turn differs from the one before, so that a stale sector shows.
+CameraSettings ChangingCamera(Model model = Model::KorvexM)
+{
+    CameraSettings settings = SmallCamera(model);
+    settings.pattern.perTurn = 17;
+    return settings;
+}
+
+/// The sectors of a small panorama that carry the mark of a lost one.
+std::vector<int> LostSectors(const Received& image)
+{
+    const Pixels pixels = image.Pixels();
+    std::vector<int> lost;
+    for (int sector = 0; sector < 8; ++sector)
+        if ((pixels.at(sector * 64) & 0xC000) == 0xC000)
+            lost.push_back(sector);
+    return lost;
+}
+
+std::vector<uint64_t> Sizes(const Recorder& recorder)
+{
+    std::vector<uint64_t> sizes;
+    for (const Received& event : recorder.Events())
+        sizes.push_back(event.size);
+    return sizes;
+}
+
+class Assembly : public testing::Test
+{
+protected:
+    const Rig rig{ChangingCamera(), Rig::Start::Capturing, kNoCorrection};
+    Simulator::Camera& camera = rig.camera;
+    const Recorder images{rig, EVT_IMAGE16_INFO};
+    const Recorder errors{rig, EVT_ERROR};
+};
+
+TEST_F(Assembly, WaitsForTheFirstSectorOfATurnAndDescribesThePanorama)
+{
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    camera.Change([](CameraSettings& settings) { settings.fixedTime = {1700000000, 250}; });
+    camera.Spoil(FrameFault::Lost, 3);
+    ASSERT_TRUE(camera.SendTurns(2));
+
+    const Received image = images.Await();
+    EXPECT_EQ(image.Pixels(), SideBySide(rig.settings, 0, 1));
+    const ImageInfo info = image.info;
+    EXPECT_THAT((std::vector{info.imageNumber, info.sectorCount, info.sectorIndex}), ElementsAre(2, 8, 7));
+    EXPECT_THAT((std::vector<uint64_t>{info.seconds, info.milliseconds}), ElementsAre(1700000000, 250));
+    EXPECT_THAT((std::vector{info.azimuthStart, info.azimuthEnd}), ElementsAre(0, 360));
+    EXPECT_TRUE(std::isnan(info.bearing));
+    EXPECT_EQ(sectors.Count(), 8U);
+    EXPECT_EQ(errors.Count(), 0U);
+}
+
+TEST_F(Assembly, CountsLostSectorsAndStillDeliversTheTurn)
+{
+    camera.Spoil(FrameFault::Lost, 2, 5);
+    ASSERT_TRUE(camera.SendTurns());
+    EXPECT_EQ(AsError(errors.Await(0)), Error(EVT_ERROR_LOST_SECTORS, 2, 1));
+    EXPECT_THAT(LostSectors(images.Await(0)), ElementsAre(5, 6));
+
+    camera.Spoil(FrameFault::Lost);
+    ASSERT_TRUE(camera.SendTurns());
+    EXPECT_EQ(AsError(errors.Await(1)), Error(EVT_ERROR_LOST_SECTORS, 1, 2));
+    EXPECT_THAT(LostSectors(images.Await(1)), ElementsAre(0));
+}
+
+TEST_F(Assembly, NeverDeliversATurnWithoutItsLastSector)
+{
+    camera.Spoil(FrameFault::Lost, 1, 7);
+    ASSERT_TRUE(camera.SendTurns(2));
+    EXPECT_EQ(images.Await().Pixels(), SideBySide(rig.settings, 0, 1));
+}
+
+TEST_F(Assembly, DropsEachTurnThatFindsNoFreeBuffer)
+{
+    std::promise<void> release;
+    const auto released = release.get_future();
+    const Recorder slow(rig, EVT_IMAGE16, [&](const Received&) { released.wait_for(kPatience); });
+    ASSERT_TRUE(camera.SendTurns(3));
+    EXPECT_EQ(AsError(errors.Await(0)), Error(EVT_ERROR_NO_BUFFER, 1, 3));
+    ASSERT_TRUE(camera.SendTurns());
+    EXPECT_EQ(AsError(errors.Await(1)), Error(EVT_ERROR_NO_BUFFER, 2, 4));
+
+    release.set_value();
+    images.Await(1);
+    ASSERT_TRUE(camera.SendTurns());
+    EXPECT_EQ(images.Await(2).Pixels(), SideBySide(rig.settings, 0, 4));
+    EXPECT_EQ(errors.Count(), 2U);
+}
+
+TEST_F(Assembly, ReportsEachNewCameraModeOnceAndPlacesNothingOfIt)
+{
+    const Recorder modes(rig, EVT_CAMERA_MODE);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    size_t reported = 0;
+    for (const uint64_t mode : {6, 3, 7, 0})
+    {
+        EXPECT_EQ(sectors.Count(), 0U);
+        camera.Set("ST 196", static_cast<double>(mode));
+        ASSERT_TRUE(camera.SendFrames(2));
+        EXPECT_EQ(modes.Await(reported++).size, mode);
+    }
+    EXPECT_EQ(modes.Count(), reported);
+    EXPECT_EQ(errors.Count(), 0U);
+}
+
+TEST(LostSectors, AreFilledAsTheSettingSays)
+{
+    OfferEveryHardwareType("hardware;lost_sector_value;0x12;\n");
+    const Rig rig(ChangingCamera(), Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_IMAGE16);
+    rig.camera.Spoil(FrameFault::Lost, 1, 1);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(images.Await().Pixels()[64], 0x1212);
+}
+
+TEST(CameraCorrection, IsAnnouncedAndCostsTheTurnThatItInterrupts)
+{
+    for (const Model model : {Model::Demonstrator, Model::KorvexS, Model::KorvexU})
+    {
+        const Rig rig(ChangingCamera(model), Rig::Start::Capturing, kNoCorrection);
+        SCOPED_TRACE(*rig.settings.name);
+        const Recorder images(rig, EVT_IMAGE16);
+        const Recorder corrections(rig, EVT_NUC_IN_PROGRESS);
+        const Recorder sectors(rig, EVT_RAW_SECTOR);
+        ASSERT_TRUE(rig.camera.SendFrames(3));
+        rig.camera.Correct(2);
+        ASSERT_TRUE(rig.camera.SendTurns(2));
+
+        EXPECT_THAT(Sizes(corrections), ElementsAre(1, 1, 0));
+        EXPECT_EQ(sectors.Count(), 3U + 8);
+        EXPECT_EQ(images.Await().Pixels(), SideBySide(rig.settings, 0, 1));
+    }
+}
+
+TEST(CameraCorrection, MeansNothingToAVisibleSensor)
+{
+    CameraSettings settings = ChangingCamera();
+    settings.channels[0].imageType = 'V';
+    const Rig rig(settings, Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_IMAGE16);
+    const Recorder corrections(rig, EVT_NUC_IN_PROGRESS);
+    rig.camera.Correct(3);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(images.Await().Pixels(), SideBySide(settings));
+    EXPECT_EQ(corrections.Count(), 0U);
+}
+
+TEST(SectorPosition, AKorvexMRejectsASectorFarFromItsUsualBearing)
+{
+    constexpr size_t kBearing = 0x3C;
+    OfferEveryHardwareType("Mtol;LearningPeriod;2;\nMtol;Standard deviation;20;\n");
+    const Rig rig(ChangingCamera(), Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_IMAGE16);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    const Recorder errors(rig, EVT_ERROR);
+    for (size_t turn = 0; turn < 3; ++turn)
+    {
+        ASSERT_TRUE(rig.camera.SendTurns());
+        images.Await(turn);
+    }
+
+    rig.camera.Tamper([](Frame& frame) {
+        frame.SetFooter<int32_t>(kBearing, frame.GetFooter<int32_t>(kBearing) + 19 + frame.sector);
+    });
+    ASSERT_TRUE(rig.camera.SendFrames(3));
+    EXPECT_EQ(sectors.Count(), 3U * 8 + 2);
+    // The rejection follows the report at once, and may take its place.
+    EXPECT_THAT(AsError(errors.Await()),
+                testing::AnyOf(Error(EVT_ERROR_SECTOR_POSITION, 2, 4), Error(EVT_ERROR_WRONG_IMAGE, 'I', 4)));
+}
+
+struct FooterKind
+{
+    Model model;
+    uint32_t kind;
+    uint32_t size;
+};
+
+class EveryFooterKind : public testing::TestWithParam<FooterKind>
+{
+protected:
+    const Rig rig{ChangingCamera(GetParam().model), Rig::Start::Capturing, kNoCorrection};
+};
+
+TEST_P(EveryFooterKind, ReachesTheApplicationWithItsRawSector)
+{
+    const Frame frame = rig.camera.TakeFrame();
+    const auto* const footer = &frame.bytes[frame.footerOffset];
+    const auto readRecord = [](const Received& event) { return event.As<FooterEventRecord>().at(0); };
+    const Recorder footers(rig, EVT_FRAME_FOOTER, [&](const Received& event) {
+        EXPECT_EQ(std::memcmp(readRecord(event).footer, footer, GetParam().size), 0);
+    });
+    const Recorder sectors(rig, EVT_RAW_SECTOR | EVTF_EXTRA_CALL);
+    ASSERT_TRUE(rig.camera.Push(frame));
+
+    const Received sector = sectors.Await();
+    const FooterEventRecord record = readRecord(footers.Await());
+    EXPECT_THAT((std::vector{record.kind, record.size}), ElementsAre(GetParam().kind, GetParam().size));
+    EXPECT_EQ(sector.extra, reinterpret_cast<uintptr_t>(record.footer));
+    EXPECT_EQ(sector.imageNumber, 1);
+    const auto firstByte = frame.bytes.begin() + frame.footerOffset - 64 * 32 * sizeof(uint16_t);
+    EXPECT_EQ(sector.bytes, std::vector(firstByte, frame.bytes.end()));
+}
+
+TEST_P(EveryFooterKind, ABadFrameIsReportedDroppedAndSignalledBack)
+{
+    const auto cutAfter = [](size_t size) {
+        return [=](Frame& frame) { frame.bytes.resize(frame.footerOffset + size); };
+    };
+    const auto loseRows = [](Frame& frame) {
+        frame.bytes.erase(frame.bytes.begin(), frame.bytes.begin() + 16 * frame.width * sizeof(uint16_t));
+        frame.height -= 16;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(Frame&)> spoil;
+        int64_t imageType;
+    } cases[] = {
+        {"no footer", cutAfter(0), 0},
+        {"a byte short", cutAfter(GetParam().size - 1), 0},
+        {"two bytes", [](Frame& frame) { frame.bytes.resize(2); }, 0},
+        {"footer far outside", [](Frame& frame) { frame.height = frame.width = INT32_MAX; }, 0},
+        {"footer nowhere", [](Frame& frame) { frame.height = 0; }, 0},
+        {"half a sector", loseRows, 'I'},
+        {"incomplete footer", [](Frame& frame) { frame.SetFooter<uint16_t>(0, 1); }, 'I'},
+    };
+    const Recorder images(rig, EVT_IMAGE16);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    const Recorder errors(rig, EVT_ERROR);
+    const Frame good = rig.camera.TakeFrame();
+    size_t sent = 0;
+    for (const auto& bad : cases)
+    {
+        SCOPED_TRACE(bad.name);
+        Frame frame = good;
+        bad.spoil(frame);
+        ASSERT_TRUE(rig.camera.Push(frame) && rig.camera.WaitUntilHandled());
+        EXPECT_EQ(AsError(errors.Await(sent++)), Error(EVT_ERROR_WRONG_IMAGE, bad.imageType, 1));
+    }
+    rig.camera.Spoil(FrameFault::WrongImageType);
+    ASSERT_TRUE(rig.camera.SendFrames());
+    EXPECT_EQ(AsError(errors.Await(sent++)), Error(EVT_ERROR_WRONG_IMAGE, 'X', 1));
+    EXPECT_EQ(rig.camera.Counts().signalledBack, static_cast<int64_t>(sent));
+    EXPECT_EQ(sectors.Count(), 0U);
+
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+    EXPECT_EQ(images.Await().Pixels(), SideBySide(rig.settings, 0, 1));
+}
+
+TEST_P(EveryFooterKind, IsFoundWhenTheLinkDoesNotTellTheFrameSize)
+{
+    const Recorder images(rig, EVT_IMAGE16);
+    rig.camera.Change([](CameraSettings& settings) { settings.callForm = 0; });
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(images.Await().Pixels(), SideBySide(rig.settings));
+}
+
+TEST_P(EveryFooterKind, NoiseInItsPlaceDoesNoLastingHarm)
+{
+    const Recorder images(rig, EVT_IMAGE16);
+    rig.camera.Spoil(FrameFault::CorruptFooter, 25 * 8);
+    ASSERT_TRUE(rig.camera.SendTurns(26));
+    const Pixels expected = SideBySide(rig.settings, 0, 25);
+    EXPECT_TRUE(WaitUntil([&] { return images.Count() > 0 && images.Events().back().Pixels() == expected; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Footers, EveryFooterKind,
+                         testing::Values(FooterKind{Model::KorvexS, 1, 448}, FooterKind{Model::KorvexU, 2, 424},
+                                         FooterKind{Model::Demonstrator, 3, 50}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
+
+} // namespace
+} // namespace Testing
