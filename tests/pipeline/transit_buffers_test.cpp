@@ -1,0 +1,116 @@
+#include "pipeline/transit_buffers.h"
+
+#include "support/files.h"
+#include "support/sandbox.h"
+#include "support/wait.h"
+
+#include <gmock/gmock.h>
+
+namespace ZRV::SDK::Processing
+{
+namespace
+{
+
+using testing::ElementsAre;
+using Testing::WaitUntil;
+
+/// A frame's bytes, its size, its time and its footer position all carry its number.
+class Transit
+{
+public:
+    explicit Transit(const std::string& slotCount)
+    {
+        Testing::WriteFile(Testing::SdkFolder() / "transit_buffers.xml",
+                           "<a><MaxBuffersCount>" + slotCount + "</MaxBuffersCount></a>");
+        buffers.emplace();
+        buffers->SetCallback(std::make_unique<CCallbackMethod<Transit, const Frame&, int32_t*>>(this, &Transit::Take));
+    }
+
+    ~Transit() { held = false; }
+
+    bool Store(uint8_t number)
+    {
+        return buffers->StoreNewBuffer(std::vector<uint8_t>(number, number), {{number}, FooterPosition{number}});
+    }
+
+    std::vector<size_t> Await(size_t count) const
+    {
+        EXPECT_TRUE(WaitUntil([&] { return delivered.Get().size() >= count; }));
+        return delivered.Get();
+    }
+
+    std::atomic<bool> held = true; ///< A delivery does not return while this is set.
+    Guarded<std::vector<size_t>> delivered;
+    std::optional<CTransitBuffers> buffers;
+
+private:
+    void Take(const Frame& frame, int32_t* result)
+    {
+        const size_t number = frame.bytes.size();
+        delivered.Update([&](auto& numbers) { numbers.push_back(number); });
+        EXPECT_TRUE(WaitUntil([&] { return !held; }));
+        EXPECT_EQ(std::ranges::count(frame.bytes, number), std::ssize(frame.bytes));
+        EXPECT_EQ(frame.details.time.seconds, number);
+        EXPECT_EQ(frame.details.footer->footerOffset, std::ssize(frame.bytes));
+        *result = 1;
+    }
+};
+
+TEST(TransitBuffers, AFrameThatWaitsIsNeverOverwritten)
+{
+    Transit transit("3");
+    EXPECT_TRUE(transit.Store(1) && transit.Store(2) && transit.Store(3));
+    EXPECT_FALSE(transit.Store(4) || transit.Store(5));
+    transit.held = false;
+    transit.Await(3);
+    EXPECT_TRUE(transit.Store(6));
+    EXPECT_THAT(transit.Await(4), ElementsAre(1, 2, 3, 6));
+}
+
+TEST(TransitBuffers, ACountThatCannotWorkLeaves128Slots)
+{
+    for (const char* const count : {"0", "-4", "many", "5x", "", "4294967298"})
+    {
+        Transit transit(count);
+        int stored = 0;
+        while (stored < 200 && transit.Store(1))
+            ++stored;
+        EXPECT_EQ(stored, 128) << count;
+    }
+}
+
+TEST(TransitBuffers, AStopDropsTheFramesThatWaitAndFreesTheirSlots)
+{
+    Transit transit("2");
+    EXPECT_TRUE(transit.Store(1) && transit.Store(2));
+    transit.Await(1);
+    transit.buffers->RequestStop();
+    transit.held = false;
+    transit.buffers->Stop();
+    EXPECT_FALSE(transit.Store(3));
+
+    transit.held = true;
+    ASSERT_TRUE(transit.buffers->Start());
+    EXPECT_TRUE(transit.Store(4) && transit.Store(5));
+    transit.held = false;
+    EXPECT_THAT(transit.Await(3), ElementsAre(1, 4, 5));
+}
+
+TEST(TransitBuffers, EachFrameOfSeveralThreadsArrivesWholeAndOnce)
+{
+    Transit transit("4");
+    transit.held = false;
+    std::vector<std::jthread> senders;
+    for (int first = 1; first <= 4; ++first)
+        senders.emplace_back([&, first] {
+            for (int number = first; number <= 200; number += 4)
+                EXPECT_TRUE(WaitUntil([&] { return transit.Store(static_cast<uint8_t>(number)); }));
+        });
+    senders.clear();
+    std::vector<size_t> expected(200);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_TRUE(std::ranges::is_permutation(transit.Await(200), expected));
+}
+
+} // namespace
+} // namespace ZRV::SDK::Processing
