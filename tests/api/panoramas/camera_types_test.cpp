@@ -25,8 +25,8 @@ TEST_P(EveryCamera, IsSetUpFromDiscoveryAndDeliversWhatItSees)
     // A scanning camera's odd rows are whole only from the second image on.
     ASSERT_TRUE(rig.camera.SendTurns(2));
     const Received image = images.Await(1);
-    EXPECT_EQ(image.info.width, 64 * rig.settings.sectorCount);
-    EXPECT_EQ(image.info.height, 32);
+    EXPECT_EQ(int32_t{image.info.width}, 64 * rig.settings.sectorCount);
+    EXPECT_EQ(int32_t{image.info.height}, 32);
     EXPECT_EQ(image.Pixels(), SideBySide(rig.settings));
     if (model != Model::KorvexSVisible)
     {
@@ -89,7 +89,7 @@ TEST(CameraTypes, CamerasThatCountFromOneCompleteATurnOfAnyLength)
         const Rig rig(Resized(SettingsOf(model), 32, 4, sectors), Rig::Start::Capturing, kNoCorrection);
         const Recorder images(rig, EVT_IMAGE16_INFO);
         ASSERT_TRUE(rig.camera.SendTurns());
-        EXPECT_EQ(images.Await().info.sectorIndex, sectors);
+        EXPECT_EQ(int32_t{images.Await().info.sectorIndex}, sectors);
         EXPECT_EQ(images.Await().Pixels(), SideBySide(rig.settings));
     }
 }

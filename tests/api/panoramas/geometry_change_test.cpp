@@ -51,7 +51,7 @@ TEST(GeometryChange, GrowsAndShrinksBuffersSectorsAndFilters)
         ASSERT_EQ(changes.Count(), turn);
         EXPECT_TRUE(turn == 0 || changes.Events().back().bytes == first.bytes);
         const Received image = images.Await(turn++);
-        EXPECT_EQ(image.info.width, width * count);
+        EXPECT_EQ(int32_t{image.info.width}, width * count);
         EXPECT_EQ(image.Pixels(), SideBySide(settings, 0, 0, Simulator::kDeadPixelsStep));
         EXPECT_THAT(Shape(rig), ElementsAre(width, height, count, width * count, height));
         double ratio = 0;
@@ -136,7 +136,7 @@ TEST(GeometryChange, ThatCannotBePreparedIsMadeByALaterFooter)
     ASSERT_EQ(QCX_startCapture(rig), QC_OK);
     ASSERT_TRUE(rig.camera.SendTurns());
     EXPECT_EQ(changes.Count(), 1U);
-    EXPECT_EQ(images.Await().info.width, 12 * 96);
+    EXPECT_EQ(int32_t{images.Await().info.width}, 12 * 96);
 }
 
 TEST(GeometryChange, IsLoggedWithTheFooterAlsoWhenItsWidthIsRefused)
