@@ -85,7 +85,7 @@ PixelPoint ProjectByVectors(const ICP& icp, PixelPoint pixel, const ICPSide& len
     const double y = scale * (left * std::cos(lens.axis) - up * std::sin(lens.axis));
     const double lastColumn = icp.sector_width - 1;
     const double lastRow = icp.sector_height - 1;
-    return {std::clamp((x + lens.x) * icp.sector_pixelRatio + lastColumn / 2, 0.0, lastColumn),
+    return {std::clamp((x + lens.x) * GetSectorScale(icp) + lastColumn / 2, 0.0, lastColumn),
             std::clamp((icp.compensationType == 1 ? -y : y) + lens.y + lastRow / 2, 0.0, lastRow)};
 }
 
