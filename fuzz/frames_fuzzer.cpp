@@ -6,7 +6,7 @@ using namespace Fuzzing;
 namespace
 {
 
-constexpr int32_t kMaxFrames = 32;
+constexpr int32_t kMaxFrames = 48;
 constexpr size_t kMaxFrameSize = 2048;
 
 void ChooseSettings(CDevice& device, FuzzedDataProvider& input)
@@ -23,13 +23,27 @@ void ChooseSettings(CDevice& device, FuzzedDataProvider& input)
         });
 }
 
+/// Any word of the footer, but more often one that steers the assembly: the sizes, indices, counts, side and mode.
+size_t ChooseField(FuzzedDataProvider& input)
+{
+    return input.ConsumeBool() ? sizeof(uint16_t) * input.ConsumeIntegral<uint8_t>()
+                               : input.PickValueInArray({0x04, 0x08, 0x0A, 0x10, 0x12, 0x14, 0x18, 0x20, 0x22, 0x9C});
+}
+
+/// Any value, but more often a plausible size or one of the highest, which stand for the camera's modes.
+uint16_t ChooseValue(FuzzedDataProvider& input)
+{
+    return input.ConsumeIntegralInRange(0, 3) == 0 ? input.ConsumeIntegral<uint16_t>()
+                                                   : static_cast<uint16_t>(input.ConsumeIntegralInRange(-6, 17));
+}
+
 /// Changes to a footer stay for the later turns, as a camera that is in another mode repeats itself.
 void Spoil(Simulator::Frame& frame, FuzzedDataProvider& input)
 {
-    for (int32_t changes = input.ConsumeIntegralInRange(0, 7); changes > 0; --changes)
+    for (int32_t changes = input.ConsumeIntegralInRange(0, 3); changes > 0; --changes)
     {
-        const size_t offset = frame.footerOffset + sizeof(uint16_t) * input.ConsumeIntegral<uint8_t>();
-        const auto value = input.ConsumeIntegral<uint16_t>();
+        const size_t offset = frame.footerOffset + ChooseField(input);
+        const uint16_t value = ChooseValue(input);
         if (offset + sizeof value <= frame.bytes.size())
             WriteAt(frame.bytes, offset, value);
     }
@@ -50,6 +64,8 @@ void Spoil(Simulator::Frame& frame, FuzzedDataProvider& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const std::string config =
+        WriteSdkFile("config.csv", "Mtol;LearningPeriod;2;\nMtol;Standard deviation;2;\n");
     FuzzedDataProvider input(data, size);
     Instance& instance = Instance::Of(ChooseModel(input));
     ChooseSettings(instance.device, input);
