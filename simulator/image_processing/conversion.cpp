@@ -16,6 +16,7 @@ struct Conversion
     bool automatic = true;
     uint16_t lower = 0;
     uint16_t upper = kAllBits;
+    size_t pixelCount = 0; ///< As the properties announced it.
 };
 
 /// The conversions by name. Several threads may use one at the same time.
@@ -96,7 +97,8 @@ void Convert(std::span<const uint16_t> pixels, uint8_t* output, const Conversion
 
 int32_t IPRX_SetImageProperties(ConversionName* name, ImageProperties* properties)
 {
-    const auto change = [bits = properties->bitsPerPixel](Conversion& conversion) {
+    const auto change = [&, bits = properties->bitsPerPixel](Conversion& conversion) {
+        conversion.pixelCount = size_t{properties->width} * properties->height;
         conversion.mask = bits > 0 && bits < 16 ? static_cast<uint16_t>((1 << bits) - 1) : kAllBits;
     };
     return Configure(__func__, name, change, properties->size, properties->bitsPerPixel, properties->sectorCount,
@@ -111,7 +113,9 @@ int32_t IPRX_SetConversionMethod(ConversionName* name, uint8_t method)
 
 int32_t IPRX_SetManualLUT(ConversionName* name, uint16_t lower, uint16_t upper)
 {
-    const auto change = [&](Conversion& conversion) { conversion = {conversion.mask, false, lower, upper}; };
+    const auto change = [&](Conversion& conversion) {
+        conversion = {conversion.mask, false, lower, upper, conversion.pixelCount};
+    };
     return Configure(__func__, name, change, lower, upper);
 }
 
@@ -133,12 +137,14 @@ int32_t IPRX_ProcessImage(ConversionName* name, ConversionBuffer* input, Convers
     const std::span pixels(static_cast<const uint16_t*>(input->data),
                            std::min(input->size / sizeof(uint16_t), output->size));
     Conversion conversion = Immortal<Conversions>().Get(key);
+    if (conversion.pixelCount > pixels.size())
+        Library().ReportMisuse(__func__, "the properties are those of a larger image");
     if (conversion.automatic)
     {
         std::tie(conversion.lower, conversion.upper) = FindBounds(pixels, conversion.mask);
         Immortal<Conversions>().Update(key, [&](Conversion& current) {
             if (current.automatic)
-                current = {current.mask, true, conversion.lower, conversion.upper};
+                current = {current.mask, true, conversion.lower, conversion.upper, current.pixelCount};
         });
     }
     Convert(pixels, static_cast<uint8_t*>(output->data), conversion);

@@ -1,9 +1,23 @@
 #include "imaging/conversion.h"
 
 #include "foundation/exception.h"
+#include "foundation/locks.h"
+#include "foundation/process_wide.h"
+
+#include <map>
 
 namespace ZRV::SDK
 {
+namespace
+{
+
+Platform::CriticalSection& GetLockOf(const char* name)
+{
+    static ProcessWide<Guarded<std::map<std::string, Platform::CriticalSection>>> locks;
+    return *locks->Update([&](auto& byName) { return &byName[name]; });
+}
+
+} // namespace
 
 template <class... Parameters, class... Arguments>
 int32_t CConversion::Call(int32_t (*function)(ConversionName*, Parameters...), Arguments... arguments) const
@@ -20,6 +34,8 @@ void CConversion::Convert(ImageProperties properties, std::span<uint16_t> input,
 {
     ConversionBuffer inputView{input.data(), input.size_bytes(), input.size_bytes()};
     ConversionBuffer outputView{output.data(), output.size(), output.size()};
+    // Every instance uses the same names, and another's properties must not come between the two calls.
+    const std::scoped_lock guard(GetLockOf(name));
     Call(IPRX_SetImageProperties, &properties);
     Call(IPRX_ProcessImage, &inputView, &outputView, mode);
 }
