@@ -4,3 +4,5 @@ target_compile_definitions(quorvan_platform PRIVATE WIN32_LEAN_AND_MEAN _WIN32_W
 # A resource does not survive a static library, so whoever links the platform in gets the string table as a source.
 enable_language(RC)
 set(QUORVAN_RESOURCES ${PROJECT_SOURCE_DIR}/resources/strings.rc CACHE INTERNAL "")
+
+set(QUORVAN_LIBRARY_OPTIONS LINKER:--undefined=QuorvanLibraryEntry LINKER:--entry=QuorvanLibraryEntry)
