@@ -1,5 +1,7 @@
 // The library as a host sees it that loads it at run time.
+#include "simulator/camera_link.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/logs.h"
 #include "support/wait.h"
 
@@ -137,6 +139,74 @@ TEST(Host, ExitsWithInstancesAlive)
 {
     for (const Role* role : {&kExitsAfterUnloading, &kExitsWhileLoaded})
         EXPECT_TRUE(ChildProcess(*role, {.environment = LoggingAt(5)}).Succeeds()) << role->name;
+}
+
+constexpr int kEnoughImages = 3;
+std::atomic<int> images = 0;
+std::atomic<bool> exitInCallback = false;
+
+void OnImage(void* /*data*/, uint64_t /*size*/, int32_t /*imageNumber*/, uint32_t /*id*/)
+{
+    ++images;
+    if (exitInCallback.exchange(false))
+        std::exit(EXIT_SUCCESS);
+}
+
+void AwaitImages()
+{
+    const int wanted = images + kEnoughImages;
+    ASSERT_TRUE(WaitUntil([&] { return images >= wanted; }));
+}
+
+/// Has the default instance capture as fast as it can, so that the end finds its threads at work.
+void Capture(const Library& library)
+{
+    using namespace Simulator;
+    CameraSettings settings = Resized(SettingsOf(Model::KorvexM), 64, 32, 8);
+    settings.pace = Pace::Lockstep;
+    settings.framesAhead = 4;
+    Link().OfferOnly(settings);
+    WriteFile(SdkFolder() / "Corrections" / "KorvexM-640x512-18.csv",
+              CorrectionFile(settings) + "correction;num_threads;4;\ncorrection;method;" + GetVariable("METHOD") +
+                  ";\n");
+
+    DeviceConnection* record = nullptr;
+    ASSERT_EQ(EXPORT(library, QC_GetDeviceFromConnectionString)(settings.name->c_str(), &record), QC_OK);
+    ASSERT_EQ(EXPORT(library, QC_loadConfigDevice)(record), QC_OK);
+    record->methods->Destroy(record);
+    for (const uint32_t event : {EVT_IMAGE16, EVT_IMAGE8})
+        ASSERT_GE(EXPORT(library, QC_registerCallback)(event, reinterpret_cast<QC_Callback>(OnImage), 0), 2);
+    ASSERT_EQ(EXPORT(library, QC_startCapture)(), QC_OK);
+    AwaitImages();
+}
+
+const Role kExitsWhileCapturing("exits while capturing", [] {
+    const Library library;
+    Capture(library);
+    std::exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+});
+const Role kUnloadsWhileCapturing("unloads while capturing", [] {
+    Capture(Library());
+    // The library stays for its threads' sake.
+    AwaitImages();
+});
+const Role kExitsFromCallback("exits from a callback", [] {
+    Capture(Library());
+    exitInCallback = !testing::Test::HasFailure();
+    std::this_thread::sleep_for(kPatience);
+    ADD_FAILURE() << "The process is still there";
+});
+
+TEST(Host, ExitsOrUnloadsInTheMiddleOfACapture)
+{
+    // Method 7 keeps a team of threads, and method 8 starts and ends threads all the time.
+    for (const char* method : {"7", "8"})
+        for (const Role* role : {&kExitsWhileCapturing, &kUnloadsWhileCapturing, &kExitsFromCallback})
+        {
+            Environment environment = LoggingAt(1);
+            environment["METHOD"] = method;
+            EXPECT_TRUE(ChildProcess(*role, {.environment = environment}).Succeeds()) << role->name << ", " << method;
+        }
 }
 
 } // namespace

@@ -54,6 +54,9 @@ inline constexpr size_t kHandleSlack = 8;
 
 size_t ResidentBytes();
 
+/// What is allocated and not yet freed, by the whole process.
+size_t HeapBytes();
+
 /// @return Null on failure.
 void* LoadModule(const Path& file);
 void UnloadModule(void* module);

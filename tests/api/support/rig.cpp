@@ -69,13 +69,13 @@ void Rig::WriteCorrectionFiles(const std::string& moreLines) const
         WriteFile(SdkFolder() / CorrectionFileName(channel), CorrectionFile(settings, channel) + moreLines);
 }
 
-int32_t Rig::Configure() const
+int32_t Rig::Configure(QC_Handle instance) const
 {
     DeviceConnection* record = nullptr;
-    int32_t result = QCX_GetDeviceFromConnectionString(device, camera.Settings().address->c_str(), &record);
+    int32_t result = QCX_GetDeviceFromConnectionString(instance, camera.Settings().address->c_str(), &record);
     if (result != QC_OK)
         return result;
-    result = QCX_loadConfigDevice(device, record);
+    result = QCX_loadConfigDevice(instance, record);
     record->methods->Destroy(record);
     return result;
 }

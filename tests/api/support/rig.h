@@ -52,7 +52,8 @@ public:
 
     /// Looks the camera up by its address and sets the instance up for it. @return The first failure.
     /// The Wardline is found only once config.csv has a hardware mask that offers it.
-    int32_t Configure() const;
+    int32_t Configure() const { return Configure(device); }
+    int32_t Configure(QC_Handle instance) const;
 
     /// Where the library looks for a channel's correction file, below the SDK folder or the camera's own.
     Path CorrectionFileName(int32_t channel = 0) const;

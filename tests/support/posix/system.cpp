@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,15 @@ size_t ResidentBytes()
     size_t residentPages = 0;
     std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
     return residentPages * getpagesize();
+}
+
+size_t HeapBytes()
+{
+    // A sanitizer brings an allocator of its own.
+    if (const AnyFunction count = FindFunction(RTLD_DEFAULT, "__sanitizer_get_current_allocated_bytes"))
+        return reinterpret_cast<size_t (*)()>(count)();
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
 }
 
 void* LoadModule(const Path& file)

@@ -106,6 +106,21 @@ size_t ResidentBytes()
     return counters.WorkingSetSize;
 }
 
+size_t HeapBytes()
+{
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    GetProcessHeaps(heaps.size(), heaps.data());
+    size_t bytes = 0;
+    for (const HANDLE heap : heaps)
+    {
+        HeapLock(heap);
+        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+            bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
+
 void* LoadModule(const Path& file)
 {
     return LoadLibraryW(file.c_str());
