@@ -140,6 +140,9 @@ void ReadShortFooter(Bytes footer, SectorCountLimits limits, CameraType type, Se
         const auto remainder = static_cast<uint16_t>(footer[Short::kSectorNumber] % entry.sectorCount);
         entry.sectorIndex = remainder != 0 ? remainder : entry.sectorCount;
     }
+    // No turn would ever start at the 0 that such a channel expects.
+    if (entry.sectorProcessingOnly)
+        entry.firstSector = 1;
 }
 
 CameraMode GetCameraMode(const SectorEntry& entry, CameraType type)

@@ -85,7 +85,6 @@ public:
 
     /// @return The state's identifier; -1 for one that repeats an earlier state and is dropped.
     int32_t AddState(CSurveillanceState state);
-    const CSurveillanceState* FindState(uint32_t id) const { return id < states.size() ? &states[id] : nullptr; }
 
     /// The status is that of the first state that holds.
     OwnedSurveillanceResult Evaluate() const;

@@ -280,6 +280,21 @@ TEST_P(EveryFooterKind, NoiseInItsPlaceDoesNoLastingHarm)
     EXPECT_TRUE(WaitUntil([&] { return images.Count() > 0 && images.Events().back().Pixels() == expected; }));
 }
 
+TEST_P(EveryFooterKind, GivesAllRawSectorsAndNoPanoramaWhenOnlySectorsAreWanted)
+{
+    ASSERT_EQ(QCX_stopCapture(rig), QC_OK);
+    ASSERT_EQ(QCX_SetSectorProcessingOnly(rig, 1, 0), QC_OK);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    const Recorder images(rig, EVT_IMAGE16);
+    ASSERT_EQ(QCX_startCapture(rig), QC_OK);
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+
+    ASSERT_EQ(sectors.Count(), 16U);
+    EXPECT_EQ(sectors.Await(7).imageNumber, 1);
+    EXPECT_EQ(sectors.Await(8).imageNumber, 2);
+    EXPECT_EQ(images.Count(), 0U);
+}
+
 INSTANTIATE_TEST_SUITE_P(Footers, EveryFooterKind,
                          testing::Values(FooterKind{Model::KorvexS, 1, 448}, FooterKind{Model::KorvexU, 2, 424},
                                          FooterKind{Model::Demonstrator, 3, 50}),
