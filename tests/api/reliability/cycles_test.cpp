@@ -13,8 +13,9 @@ constexpr int kWarmUpRounds = 10;
 constexpr int kRounds = 50;
 constexpr int kRoundsPerLargeCycle = 10;
 
-/// The stand-ins' call logs are still filling up with texts.
-constexpr size_t kHeapSlack = 24 * 1024;
+/// The C library counts its own arenas, which grow with the threads that happen to run at once. Smaller leaks are for
+/// the leak check of the asan preset.
+constexpr size_t kHeapSlack = 192 * 1024;
 
 CameraSettings Tiny(Model model)
 {
