@@ -205,6 +205,8 @@ TEST(Host, ExitsOrUnloadsInTheMiddleOfACapture)
         {
             Environment environment = LoggingAt(1);
             environment["METHOD"] = method;
+            // An exit in mid-sector catches workers that have ended and are about to be joined. Races still count.
+            environment["TSAN_OPTIONS"] = "report_thread_leaks=0";
             EXPECT_TRUE(ChildProcess(*role, {.environment = environment}).Succeeds()) << role->name << ", " << method;
         }
 }

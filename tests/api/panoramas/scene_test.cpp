@@ -83,7 +83,7 @@ TEST(Scene, IsRemappedAtFullSizeWithTheBuiltInLens)
 TEST(Scene, IsLeftAloneWhenTheCameraCorrectsIt)
 {
     const Rig rig(SceneCamera(Model::KorvexS), Rig::Start::Unconfigured);
-    rig.camera.Set("VA 159", 1); // As an earlier session left it.
+    rig.camera.Set("VA 159", 1); // As an earlier application left it.
     rig.WriteCorrectionFiles(kNoCorrection);
     ASSERT_EQ(rig.Configure(), QC_OK);
     ASSERT_EQ(QCX_startCapture(rig), QC_OK);
