@@ -156,22 +156,10 @@ void QC_setSurveillanceActive(uint8_t on) { QCX_setSurveillanceActive(DefaultHan
 int32_t QC_uploadFirmware(const char* path, QC_ProgressCallback progress, void* user) { return QCX_uploadFirmware(DefaultHandle(), path, progress, user); }
 int32_t QC_uploadFirmwareW(const QC_WideChar* path, QC_ProgressCallback progress, void* user, uint8_t skipBootEntry) { return QCX_uploadFirmwareW(DefaultHandle(), path, progress, user, skipBootEntry); }
 
-// clang-format on
-
 // processing.h, for the stabiliser
-int32_t QSI_getState(int32_t channel)
-{
-    return QSIX_getState(DefaultHandle(), channel);
-}
-int32_t QSI_setState(int32_t state, int32_t channel)
-{
-    return QSIX_setState(DefaultHandle(), state, channel);
-}
-int32_t QSI_getSettings(StabSettings* settings, int32_t channel)
-{
-    return QSIX_getSettings(DefaultHandle(), settings, channel);
-}
-int32_t QSI_setSettings(StabSettings* settings, int32_t channel)
-{
-    return QSIX_setSettings(DefaultHandle(), settings, channel);
-}
+int32_t QSI_getState(int32_t channel) { return QSIX_getState(DefaultHandle(), channel); }
+int32_t QSI_setState(int32_t state, int32_t channel) { return QSIX_setState(DefaultHandle(), state, channel); }
+int32_t QSI_getSettings(StabSettings* settings, int32_t channel) { return QSIX_getSettings(DefaultHandle(), settings, channel); }
+int32_t QSI_setSettings(StabSettings* settings, int32_t channel) { return QSIX_setSettings(DefaultHandle(), settings, channel); }
+
+// clang-format on

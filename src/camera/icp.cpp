@@ -70,7 +70,7 @@ PixelPoint ProjectRay(const ICP& icp, Ray ray, int32_t side)
     const double squared = ray.tangent * ray.tangent;
     const double radius = lens.t * ray.tangent * (1 + lens.s * squared + lens.r * squared * squared);
     const double angle = ray.direction - lens.axis;
-    const double rowSign = icp.compensationType == 1 ? -1 : 1;
+    const double rowSign = icp.compensationType == kMirroredCompensation ? -1 : 1;
     return {LimitToSector((std::cos(angle) * radius + lens.x) * GetSectorScale(icp), icp.sector_width),
             LimitToSector(rowSign * std::sin(angle) * radius + lens.y, icp.sector_height)};
 }

@@ -14,6 +14,10 @@ namespace ZRV::SDK
 inline constexpr int32_t kNoSectorLimit = 0x7FFFFFFF;
 inline constexpr int32_t kVisibleSectorType = 'V';
 
+/// Values of ICP::compensationType.
+inline constexpr int32_t kMirroredCompensation = 1;
+inline constexpr int32_t kHalfTurnCompensation = 2;
+
 /// The absolute value of ICP::method.
 enum class PlacementMethod : int64_t
 {

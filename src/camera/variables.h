@@ -37,6 +37,8 @@ enum class StVariable : uint32_t
     ImproveImageForTilt = 182,
     Bearing = 192,
     CameraMode = 196,
+    KorvexUIntegrationTime = 205,
+    KorvexUGain = 206,
     StaringSpeed = 239,
     ScanSectors = 2000,
     ChangeMode = 2001

@@ -46,7 +46,7 @@ void ReadAxisFactors(const CSection& section, char letter, AxisFactors& factors)
 /// @return Those for x and for y.
 std::pair<AxisFactors, AxisFactors> LoadAxisFactors(int32_t compensationType, int32_t side)
 {
-    const double sign = compensationType == 1 ? -1 : 1;
+    const double sign = compensationType == kMirroredCompensation ? -1 : 1;
     AxisFactors x{0, sign};
     AxisFactors y{-sign, 0};
     const CSection section = ReadConfigSection(FormatText("correction%d", side).c_str());
@@ -120,7 +120,7 @@ private:
             Query(kPatchCompensationType, "image compensation type", variables.compensationType, type))
         {
             icp.compensationType = type;
-            angleOffset -= type == 2 ? kPi : 0;
+            angleOffset -= type == kHalfTurnCompensation ? kPi : 0;
             Log("Geometric Correction Patch From Korvex: compType = %d", type);
         }
     }

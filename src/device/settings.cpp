@@ -10,18 +10,18 @@ struct CDevice::DetectorSetting
     bool exists;
     VaVariable ownVariable;
     VaVariable partnerVariable; ///< For the visible half of a split Korvex U, whose infrared half has the serial line.
-    int32_t korvexUVariable;
+    StVariable korvexUVariable;
 
     static DetectorSetting Tint(CameraType type)
     {
         return {type != CameraType::KorvexUInfrared, VaVariable::IntegrationTime, VaVariable::VisibleIntegrationTime,
-                205};
+                StVariable::KorvexUIntegrationTime};
     }
 
     static DetectorSetting Gain(CameraType type)
     {
         return {!IsKorvexSX(type) && !IsOneOf(type, CameraType::QuorvanHD, CameraType::KorvexUInfrared),
-                VaVariable::Gain, VaVariable::VisibleGain, 206};
+                VaVariable::Gain, VaVariable::VisibleGain, StVariable::KorvexUGain};
     }
 };
 

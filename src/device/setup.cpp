@@ -13,6 +13,8 @@ using enum CameraType;
 constexpr uint64_t kScanningPixelMapShift = 16;
 constexpr double kScanningPixelRatio = 2;
 constexpr int32_t kScanningIntegrationTime = 6;
+constexpr int32_t kScanningStartGain = 3;
+constexpr uint32_t kRevisionOfUnknownHardware = 3;
 
 /// The vertical fields of the scanning cameras' lenses, in degrees.
 constexpr std::array kScanningFields{20.137, 10.0619, 5.0215};
@@ -44,7 +46,7 @@ ResultCode CDevice::ForgetHardwareType()
         if (hardwareRecord == nullptr)
             return QC_ERR_ARGUMENT;
         hardwareRecord->hardwareType = static_cast<uint32_t>(HardwareType::None);
-        hardwareRecord->revision = 3;
+        hardwareRecord->revision = kRevisionOfUnknownHardware;
         hardwareRecord->flag = 0;
         return SetupDevice(*hardwareRecord);
     });
@@ -101,7 +103,7 @@ void CDevice::SetupChannel(const DeviceConnection& record, int32_t channel, cons
     if (type == Scanning)
     {
         TakeLinkGeometry();
-        SetupScanningCamera(3);
+        SetupScanningCamera(kScanningStartGain);
         SetScanningExposure(serial, record.verticalField > 15 ? 3 : record.verticalField > 10 ? 1 : 0);
         return;
     }

@@ -12,7 +12,9 @@ namespace
 
 constexpr uint8_t kErased = 0xFF;
 
-/// Byte count, address and type.
+/// A record starts with its byte count, its address (high byte first) and its type.
+constexpr size_t kAddressOffset = 1;
+constexpr size_t kTypeOffset = 3;
 constexpr size_t kRecordHeadSize = 4;
 
 bool ConsumeByte(std::string_view& text, std::vector<uint8_t>& bytes)
@@ -83,8 +85,8 @@ std::optional<CFWRecord> CFWRecord::Parse(std::string_view text)
     while (bytes.empty() || bytes.size() < kRecordHeadSize + bytes.front())
         if (!ConsumeByte(text, bytes))
             return std::nullopt;
-    CFWRecord record{Type{bytes[3]},
-                     static_cast<uint16_t>(bytes[1] << 8 | bytes[2]),
+    CFWRecord record{Type{bytes[kTypeOffset]},
+                     static_cast<uint16_t>(bytes[kAddressOffset] << 8 | bytes[kAddressOffset + 1]),
                      {bytes.begin() + kRecordHeadSize, bytes.end()}};
 
     const bool hasChecksum = !text.empty() && static_cast<uint8_t>(text.front()) > ' ';

@@ -14,6 +14,17 @@ namespace
 
 constexpr int32_t kMinWorkBufferSize = 512;
 
+/// Where the fields of a framed command and of its reply lie.
+namespace Esc
+{
+constexpr size_t kAddress = 1;
+constexpr size_t kCommandLetter = 3;
+constexpr size_t kRepeatedLetter = 2;
+constexpr size_t kStatus = 3;
+constexpr size_t kValue = 4;
+constexpr size_t kSmallValue = 8;
+} // namespace Esc
+
 std::string_view FirstLine(std::string_view text)
 {
     return text.substr(0, text.find_first_of("\r\n"));
@@ -75,11 +86,12 @@ EscResult CSerialLink::SerialExchangeEscFrame(const EscFrame& frame, EscReplyPay
                                                         SerialOptions().linkArg1) == 0)
         return EscResult::ExchangeFailed;
 
-    if (reply[0] != kEscape || reply[1] != frame[1] || reply[2] != frame[3] || reply[3] != kAcknowledge ||
+    if (reply.front() != kEscape || reply[Esc::kAddress] != frame[Esc::kAddress] ||
+        reply[Esc::kRepeatedLetter] != frame[Esc::kCommandLetter] || reply[Esc::kStatus] != kAcknowledge ||
         reply.back() != '\r')
         return EscResult::Malformed;
     if (payload != nullptr)
-        *payload = {ReadAt<uint32_t>(reply, 4), reply[8]};
+        *payload = {ReadAt<uint32_t>(reply, Esc::kValue), reply[Esc::kSmallValue]};
     return EscResult::Accepted;
 }
 
