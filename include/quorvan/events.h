@@ -64,8 +64,7 @@ typedef struct ImageInfo
     int32_t sectorCount; ///< -1 for a camera that delivers whole images.
     int32_t width;
     int32_t height;
-    int32_t imageNumber;    ///< From 1 for panoramas, unless the camera numbers them. For a camera that delivers
-                            ///< whole images from 0, wrapping at the number of transit buffers.
+    int32_t imageNumber;    ///< Panoramas from 1 or the camera's own; whole images from 0, wrapping at the buffers.
     int32_t sectorIndex;    ///< -1 for a camera that delivers whole images.
     uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
     uint32_t milliseconds;  ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
