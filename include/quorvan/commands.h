@@ -74,7 +74,7 @@ QC_API int32_t QC_GetCameraMode(int32_t* mode);
 QC_API int32_t QCX_GetChangeModeResult(QC_Handle device);
 QC_API int32_t QC_GetChangeModeResult(void);
 
-/// Reads four of the camera's variables.
+/// Reads four of the camera's variables. Its gain is not the one of QCX_getGain().
 QC_API int32_t QCX_getHardwareVariable(QC_Handle device, CameraVariablesRecord* record);
 QC_API int32_t QC_getHardwareVariable(CameraVariablesRecord* record);
 
