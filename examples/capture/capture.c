@@ -3,6 +3,7 @@
 //     capture [picture.bmp [camera]]
 //
 // The camera is given by its name or address. Without one it takes a Korvex M, or else the first that it finds.
+// Of the simulator's cameras only the Korvex M shows a scene; the others send a test pattern.
 
 #include "bitmap.h"
 #include "finish.h"

@@ -14,6 +14,15 @@
 /// - A function marked "Reconfigures" waits for running callbacks to return. Called from one of the instance's own
 ///   callbacks it therefore does nothing and answers QC_ERR_BUSY.
 /// - Narrow texts are in the system's ANSI code page. The library keeps no pointer to an argument.
+///
+/// Three kinds of result are easy to misread:
+/// - -4 is both QC_ERR_NO_LINK and QC_ERR_NOT_A_NUMBER, and from QCX_uploadFirmware() it can also mean that writing
+///   the flash failed; the function's own description tells which it can be.
+/// - QC_ERR_CHANNEL_EVENT is positive, and QCX_registerCallback() answers identifiers from 2 up: compare its result
+///   with QC_ERR_CHANNEL_EVENT before taking it for an identifier.
+/// - A getter that answers its reading itself answers a failure that a reading could have been: QCX_getTilt() and
+///   QCX_getTiltEx() 0 when the tilt cannot be read and -7 for a null handle; QCX_getGain() and QCX_getTint() -1;
+///   QCX_getHardwareType() 0 before a set-up and 0xFFFFFFF9 for a null handle.
 #ifndef QUORVAN_BASE_H
 #define QUORVAN_BASE_H
 
@@ -52,7 +61,7 @@ enum
     QC_ERR_UNSUPPORTED = -2,     ///< This kind of camera, or its firmware, has no such operation.
     QC_ERR_UNAVAILABLE = -3,     ///< A file, a folder or a geometry that is needed is not there.
     QC_ERR_NO_LINK = -4,         ///< The camera-link library cannot be bound, or there is no context.
-    QC_ERR_NOT_A_NUMBER = -4,    ///< An angle or a speed is infinite or no number.
+    QC_ERR_NOT_A_NUMBER = -4,    ///< An angle or a speed is infinite or no number. The same value as QC_ERR_NO_LINK.
     QC_ERR_REFUSED = -5,         ///< The camera-link library refused, or the device is not offered.
     QC_ERR_NOT_READY = -6,       ///< Something has to come first: a link, a set-up, a running capture.
     QC_ERR_ARGUMENT = -7,        ///< A null handle or pointer, or a value outside its range.
@@ -71,7 +80,7 @@ enum
     QC_ERR_BACKUP = -20,         ///< The correction file could not be copied to its backup.
     QC_ERR_NO_BACKUP = -21,      ///< The correction file has no backup.
     QC_ERR_RESTORE = -22,        ///< The backup could not be copied over the correction file.
-    QC_ERR_CHANNEL_EVENT = 160   ///< Channel 1 does not deliver that event. Note that this one is positive.
+    QC_ERR_CHANNEL_EVENT = 160   ///< Channel 1 does not deliver that event. Positive, so it looks like an identifier.
 };
 
 #endif

@@ -5,6 +5,8 @@
 
 #include "base.h"
 
+/// Four of the camera's variables. `gain` and `integrationTime` are VA 12 and VA 13, a visible sensor's settings;
+/// QCX_getGain() and QCX_getTint() read another sensor's (VA 36 and VA 35 on most cameras), so the values differ.
 typedef struct CameraVariablesRecord
 {
     int32_t gain;
@@ -17,7 +19,9 @@ QC_ASSERT_SIZE(CameraVariablesRecord, 16);
 
 /// Exchanges one command of the application's own; the reply replaces it in the buffer of `length` bytes.
 /// In text mode both are terminated texts; otherwise `length` bytes are sent and received.
-/// The two link arguments and the terminator, which may be null, reach the camera-link library unchanged.
+/// The text goes out exactly as given, so it carries its own line end, as in "VA ? 66\r".
+/// The two link arguments and the terminator, which may be null, reach the camera-link library unchanged. The
+/// library's own commands use a `length` of 64, link arguments 40 and 50, the terminator "\r\n" and text mode.
 QC_API int32_t QCX_SendRSOrder(QC_Handle device, char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,
                                const char* replyTerminator, uint8_t textMode);
 QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,
@@ -28,7 +32,7 @@ QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, in
 QC_API int32_t QCX_setTint(QC_Handle device, int32_t value);
 QC_API int32_t QC_setTint(int32_t value);
 
-/// @return The integration time, or -1 for every failure.
+/// @return The integration time, or -1 for every failure, which a camera value of -1 looks like.
 QC_API int32_t QCX_getTint(QC_Handle device, uint32_t unused);
 QC_API int32_t QC_getTint(uint32_t unused);
 
@@ -36,7 +40,8 @@ QC_API int32_t QC_getTint(uint32_t unused);
 QC_API int32_t QCX_setGain(QC_Handle device, int32_t value, uint32_t unused);
 QC_API int32_t QC_setGain(int32_t value, uint32_t unused);
 
-/// @return The gain, or -1 for every failure.
+/// @return The gain, or -1 for every failure, which a camera value of -1 looks like; -1 also for the cameras that
+///         have no gain to set: the Korvex S and X, the Quorvan HD and the infrared half of a split Korvex U.
 QC_API int32_t QCX_getGain(QC_Handle device, uint32_t unused);
 QC_API int32_t QC_getGain(uint32_t unused);
 
@@ -69,7 +74,7 @@ QC_API int32_t QC_GetCameraMode(int32_t* mode);
 QC_API int32_t QCX_GetChangeModeResult(QC_Handle device);
 QC_API int32_t QC_GetChangeModeResult(void);
 
-/// Reads four of the camera's variables.
+/// Reads four of the camera's variables. Its gain is not the one of QCX_getGain().
 QC_API int32_t QCX_getHardwareVariable(QC_Handle device, CameraVariablesRecord* record);
 QC_API int32_t QC_getHardwareVariable(CameraVariablesRecord* record);
 

@@ -4,12 +4,17 @@
 /// Each registration has a thread of its own, on which its function is called for one event at a time. The library
 /// waits for the function unless the event is marked "posted", so `data` is valid until the function returns and no
 /// longer, and a slow function costs frames. Posted events that arrive while it is busy collapse into the last one.
+///
+/// A call can still be running when QCX_unregisterCallback() or QCX_stopCapture() returns, and after a stop the
+/// panoramas that were complete are still delivered, so calls also start after it. Only QCX_freeInstance() returns
+/// once no call runs and none can start.
 #ifndef QUORVAN_EVENTS_H
 #define QUORVAN_EVENTS_H
 
 #include "base.h"
 
-/// Event codes. A registration names exactly one.
+/// Event codes. A registration names exactly one. A mask of several codes is accepted all the same, and receives
+/// nothing.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
@@ -30,7 +35,8 @@ enum
     EVT_FRAME_FOOTER = 0x8000,    ///< data: FooterEventRecord.
     EVT_MASTER_STATUS = 0x10000,  ///< Posted. data: a number, 1 when the instance became master.
 
-    // Flags to OR into the event code. Posted events reach only registrations with no flag but their channel's.
+    // Flags to OR into the event code. Posted events reach only registrations with no flag but their channel's: one
+    // for EVT_ERROR | EVTF_INFO_CALL, say, is accepted and receives nothing.
     EVTF_INFO_CALL = 0x1000000,    ///< Call the function as a QC_InfoCallback.
     EVTF_CHANNEL1 = 0x2000000,     ///< Receive the events of channel 1 instead of channel 0.
     EVTF_ALL_CHANNELS = 0x4000000, ///< Receive those of both channels. Panoramas and whole images ignore it.
@@ -58,10 +64,10 @@ typedef struct ImageInfo
     int32_t sectorCount; ///< -1 for a camera that delivers whole images.
     int32_t width;
     int32_t height;
-    int32_t imageNumber;    ///< For a camera that delivers whole images it wraps at the number of transit buffers.
+    int32_t imageNumber;    ///< Panoramas from 1 or the camera's own; whole images from 0, wrapping at the buffers.
     int32_t sectorIndex;    ///< -1 for a camera that delivers whole images.
     uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
-    uint32_t milliseconds;  ///< Multiplied by 1000 for a camera that delivers whole images.
+    uint32_t milliseconds;  ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
     float bearing;          ///< Staring, degrees.
     float elevation;        ///< Staring, degrees.
     int32_t bearingPixel;   ///< Staring.
@@ -115,7 +121,7 @@ typedef void (*QC_Callback)(void);
 /// Registers a function for one event. The registration lasts until it is removed or the instance is freed.
 /// @param mode 1 for channel 1, which delivers images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
-///         or an empty mask; QC_ERR_CHANNEL_EVENT; QC_ERR_NOT_OBTAINED.
+///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);
 QC_API int32_t QC_registerCallback(uint32_t mask, QC_Callback function, int32_t mode);
 
@@ -124,7 +130,8 @@ QC_API int32_t QCX_registerImageCallback(QC_Handle device, uint32_t mask, QC_Cal
                                          int32_t mode);
 QC_API int32_t QC_registerImageCallback(uint32_t mask, QC_Callback function, void* user, int32_t mode);
 
-/// Removes a registration. It does not wait: a call that is already under way runs to its end.
+/// Removes a registration. It does not wait: a call that is already under way runs to its end, also after this has
+/// returned. QCX_freeInstance() waits for every call.
 /// @return QC_OK, also for an unknown identifier; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_unregisterCallback(QC_Handle device, int32_t id);
 QC_API int32_t QC_unregisterCallback(int32_t id);

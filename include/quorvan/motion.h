@@ -3,6 +3,10 @@
 ///
 /// The functions send commands; on a slave the tilt is read from what the master last announced. An angle that is
 /// infinite or no number answers QC_ERR_NOT_A_NUMBER.
+///
+/// A Korvex M has no tilt head. On its master QCX_setTiltEx(), QCX_setTiltExAsync() and QCX_setTilt() answer QC_OK
+/// and send nothing, and the tilt reads 0; yet QCX_getTiltRangeEx() answers the calibration's range, and
+/// QCX_setTiltMovement() and QCX_getTiltMovement() still command and read a motor.
 #ifndef QUORVAN_MOTION_H
 #define QUORVAN_MOTION_H
 
@@ -62,7 +66,8 @@ QC_API int32_t QC_setTiltExAsync(double degrees);
 QC_API int32_t QCX_setTilt(QC_Handle device, int32_t hundredths);
 QC_API int32_t QC_setTilt(int32_t hundredths);
 
-/// @return The tilt; 0.0 when it cannot be read; -7.0 for a null handle.
+/// @return The tilt; 0.0 when it cannot be read, and always on a Korvex M; -7.0 for a null handle. Both look like
+///         tilts.
 QC_API double QCX_getTiltEx(QC_Handle device);
 QC_API double QC_getTiltEx(void);
 
@@ -70,7 +75,8 @@ QC_API double QC_getTiltEx(void);
 QC_API int32_t QCX_getTilt(QC_Handle device);
 QC_API int32_t QC_getTilt(void);
 
-/// Reads the range of tilts from the calibration, without a command. One of the pointers may be null.
+/// Reads the range of tilts from the calibration, without a command, also for a Korvex M, which cannot tilt. One of
+/// the pointers may be null.
 QC_API int32_t QCX_getTiltRangeEx(QC_Handle device, double* lowest, double* highest);
 QC_API int32_t QC_getTiltRangeEx(double* lowest, double* highest);
 

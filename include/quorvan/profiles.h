@@ -6,7 +6,7 @@
 #include "base.h"
 
 /// @return The bit of the camera's hardware type, plus 0x10 when its flag is set and 0x4 for revision 1; 0 before
-///         a set-up.
+///         a set-up; 0xFFFFFFF9, (uint32_t)QC_ERR_ARGUMENT, for a null handle, which looks like a mask of many bits.
 QC_API uint32_t QCX_getHardwareType(QC_Handle device);
 QC_API uint32_t QC_getHardwareType(void);
 
