@@ -119,7 +119,7 @@ ResultCode CDevice::SetPanoramicCorrectionMode(uint32_t mode, int32_t channel)
             serial.Exchange(FormatText("VA 159 %d\r\n", mode == QC_CORRECTION_CAMERA ? kIntegratedCorrectionOn
                                                                                      : kIntegratedCorrectionOff));
         if (TakesLensFromCamera(icp) && icp.enabled != 0)
-            cameraLens.PatchFromCamera(icp, cameraLens.GetFullRequest(channel));
+            cameraLens.PatchFromCamera(icp, CCameraLens::GetFullRequest(cameraType, channel));
         ResumeWith(icp, channel);
         return QC_OK;
     });
@@ -134,7 +134,7 @@ ResultCode CDevice::GetCSVfile(uint32_t* length, char* buffer, int32_t channel)
     const CHeapStringA path = icpStore.GetFilePath(channel);
     if (path.IsNull())
         return QC_ERR_NO_MODEL;
-    cameraLens.AgreeWithCamera(scratch, channel);
+    cameraLens.AgreeWithCamera(scratch, *record, channel);
 
     if (length == nullptr)
         return QC_ERR_FAILED;

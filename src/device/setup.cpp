@@ -93,7 +93,7 @@ void CDevice::SetupChannel(const DeviceConnection& record, int32_t channel, cons
     const CameraType type = cameraType;
     ICP icp = icpStore.LoadForCamera(record, channel);
     if (icpStore.HasModel(channel))
-        cameraLens.AgreeWithCamera(icp, channel);
+        cameraLens.AgreeWithCamera(icp, record, channel);
     TakeFieldFromRecord(icp, record, type);
     const bool isTrueToScale = IsOneOf(type, Wardline, QuorvanHD, KorvexSVisible);
     const double pixelRatio = isTrueToScale ? 1 : ComputePixelRatio(icp);
