@@ -29,12 +29,12 @@ int32_t ReadIntegratedCorrectionMode(CSerialLink& serial)
 
 } // namespace
 
-ResultCode CDevice::SetSectorProcessingOnly(bool on, int32_t channel)
+ResultCode CDevice::SetSectorProcessingOnly(uint8_t flag, int32_t channel)
 {
     return Reconfigure([&] {
         if (processing.IsCapturing())
             return QC_ERR_BUSY;
-        if (processing.channels[channel].sectorProcessingOnly.exchange(on) != on)
+        if ((processing.channels[channel].sectorProcessingOnly.exchange(flag) != 0) != (flag != 0))
             HaltAndFreeBuffers();
         return QC_OK;
     });
@@ -152,7 +152,7 @@ void CDevice::FitToCamera(ICP& icp, int32_t channel)
         TakeFieldFromRecord(icp, *hardwareRecord, cameraType);
     else
         TakeSectorSize(icp, link); // As a keyword does for every kind of camera.
-    ApplySizeRules(icp, cameraType, link, processing.channels[channel].sectorProcessingOnly);
+    ApplySizeRules(icp, cameraType, link, processing.channels[channel].IsSectorProcessingOnly());
 }
 
 void CDevice::Apply(ICP icp, int32_t channel)

@@ -97,7 +97,7 @@ void CDevice::SetupChannel(const DeviceConnection& record, int32_t channel, cons
     TakeFieldFromRecord(icp, record, type);
     const bool isTrueToScale = IsOneOf(type, Wardline, QuorvanHD, KorvexSVisible);
     const double pixelRatio = isTrueToScale ? 1 : ComputePixelRatio(icp);
-    ApplySizeRules(icp, type, link, processing.channels[channel].sectorProcessingOnly);
+    ApplySizeRules(icp, type, link, processing.channels[channel].IsSectorProcessingOnly());
     InstallICP(icp, channel, link);
 
     if (type == Scanning)
