@@ -47,9 +47,8 @@ int32_t QCX_SetSectorProcessingOnly(QC_Handle handle, uint8_t on, int32_t channe
 
 int32_t QCX_GetSectorProcessingOnly(QC_Handle handle, uint8_t* on, uint32_t channel)
 {
-    return WithDeviceIf(on != nullptr && IsChannel(channel), handle, [&](CDevice& device) {
-        *on = device.processing.channels[channel].sectorProcessingOnly;
-    });
+    return WithDeviceIf(on != nullptr && IsChannel(channel), handle,
+                        [&](CDevice& device) { *on = device.processing.channels[channel].sectorProcessingOnly; });
 }
 
 int32_t QCX_GetICP(QC_Handle handle, ICP* icp, int32_t source, uint32_t channel)

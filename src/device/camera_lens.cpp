@@ -190,8 +190,7 @@ private:
 
 uint32_t CCameraLens::GetFullRequest(CameraType type, int32_t channel)
 {
-    return (IsKorvexSX(type) ? kPatchEverything : kPatchFirstSide) |
-           (channel != 0 ? kPatchSecondChannel : 0U);
+    return (IsKorvexSX(type) ? kPatchEverything : kPatchFirstSide) | (channel != 0 ? kPatchSecondChannel : 0U);
 }
 
 bool CCameraLens::CheckFirmware()

@@ -43,9 +43,8 @@ void LogGeometryChange(const ICP& old, const SectorEntry& entry, Bytes footer, c
         Logger().Log(LogLevel::Result, "Geometry changed from %d x %d (%d sectors) to %d x %d (%d sectors)", old.width,
                      old.height, old.sector_count, entry.width, entry.height, entry.sectorCount);
     else
-        Logger().Log(LogLevel::Result,
-                     "Geometry change from %d x %d (%d sectors) to %d x %d (%d sectors) refused: %s", old.width,
-                     old.height, old.sector_count, entry.width, entry.height, entry.sectorCount, refusal);
+        Logger().Log(LogLevel::Result, "Geometry change from %d x %d (%d sectors) to %d x %d (%d sectors) refused: %s",
+                     old.width, old.height, old.sector_count, entry.width, entry.height, entry.sectorCount, refusal);
     if (Logger().Wants(LogLevel::Detail))
         Logger().LogStr(LogLevel::Detail, "Footer = %s ", FormatFooterHexDump(footer).c_str());
 }

@@ -69,9 +69,8 @@ TEST(TransitBuffers, AFrameThatWaitsIsNeverOverwritten)
 
 TEST(TransitBuffers, TheCountIsReadAsAStreamReadsANumberAndOneThatCannotWorkLeaves128)
 {
-    const std::pair<const char*, int> cases[] = {{"+5", 5},    {"5 slots", 5}, {" 5", 5},  {"5x", 5},
-                                                 {"0", 128},   {"-4", 128},    {"many", 128}, {"", 128},
-                                                 {"4294967298", 128}};
+    const std::pair<const char*, int> cases[] = {{"+5", 5},   {"5 slots", 5}, {" 5", 5}, {"5x", 5},          {"0", 128},
+                                                 {"-4", 128}, {"many", 128},  {"", 128}, {"4294967298", 128}};
     for (const auto& [count, slots] : cases)
     {
         Transit transit(count);

@@ -56,9 +56,9 @@ TEST(Callbacks, TheInfoFormOfAnEventDescribesOnlyWhatItsRaiserKnows)
                                       int64_t(footer.seconds), footer.milliseconds}),
                 testing::ElementsAre(0, 0, 0, 0, 0));
     const ImageInfo sector = sectors.Await(7).info;
-    EXPECT_THAT((std::vector<int64_t>{sector.sectorCount, sector.sectorIndex, int64_t(sector.seconds),
-                                      sector.milliseconds}),
-                testing::ElementsAre(8, 7, 1700000000, 250));
+    EXPECT_THAT(
+        (std::vector<int64_t>{sector.sectorCount, sector.sectorIndex, int64_t(sector.seconds), sector.milliseconds}),
+        testing::ElementsAre(8, 7, 1700000000, 250));
 }
 
 TEST(Callbacks, TheLinksErrorsAndMasterReportsArePosted)

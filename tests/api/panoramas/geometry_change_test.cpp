@@ -120,8 +120,8 @@ TEST(GeometryChange, IsRefusedWithItsReasonInTheLog)
     if (RerunInChild({.environment = LoggingAt(3)}))
         return;
     const Rig rig(Resized(SettingsOf(Model::KorvexS), 128, 128, 8), Rig::Start::Capturing, kNoCorrection);
-    for (const Frame& frame : {Announcing(rig, 128, 128, 1), Announcing(rig, 0xFFFF, 0xFFFF, 0xFFFF),
-                               Announcing(rig, 128, 256, 8)})
+    for (const Frame& frame :
+         {Announcing(rig, 128, 128, 1), Announcing(rig, 0xFFFF, 0xFFFF, 0xFFFF), Announcing(rig, 128, 256, 8)})
         ASSERT_TRUE(Send(rig, frame));
 
     const std::string from = "Geometry change from 1024 x 128 (8 sectors) to ";
