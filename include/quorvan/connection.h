@@ -87,6 +87,7 @@ QC_API int32_t QCX_connect(QC_Handle device);
 QC_API int32_t QC_connect(void);
 
 /// Makes an empty list, to be freed with QCX_deleteDeviceList(). Opens the link.
+/// @return QC_OK, or QC_ERR_FAILED when the camera-link library makes none.
 QC_API int32_t QCX_newDeviceList(QC_Handle device, DeviceList** list);
 QC_API int32_t QC_newDeviceList(DeviceList** list);
 

@@ -61,11 +61,11 @@ typedef struct ImageInfo
     uint32_t size;       ///< Of this record.
     uint16_t reserved;   ///< 0xFFFF.
     float pixelRatio;    ///< Staring.
-    int32_t sectorCount; ///< -1 for a camera that delivers whole images.
+    int32_t sectorCount; ///< -1 for a camera that delivers whole images; 0 for events that carry no image.
     int32_t width;
     int32_t height;
     int32_t imageNumber;    ///< Panoramas from 1 or the camera's own; whole images from 0, wrapping at the buffers.
-    int32_t sectorIndex;    ///< -1 for a camera that delivers whole images.
+    int32_t sectorIndex;    ///< As `sectorCount`.
     uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
     uint32_t milliseconds;  ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
     float bearing;          ///< Staring, degrees.

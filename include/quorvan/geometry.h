@@ -76,12 +76,12 @@ QC_API int32_t QC_getNbSectors(uint32_t* count);
 QC_API int32_t QCX_getSectorSize(QC_Handle device, uint32_t* width, uint32_t* height, uint32_t channel);
 QC_API int32_t QC_getSectorSize(uint32_t* width, uint32_t* height, uint32_t channel);
 
-/// Makes a channel deliver raw sectors only and build no panorama. Reconfigures.
+/// With any `on` but 0, makes a channel deliver raw sectors only and build no panorama. Reconfigures.
 /// @return QC_OK, or QC_ERR_BUSY while capture runs.
 QC_API int32_t QCX_SetSectorProcessingOnly(QC_Handle device, uint8_t on, int32_t channel);
 QC_API int32_t QC_SetSectorProcessingOnly(uint8_t on, int32_t channel);
 
-/// Reads what QCX_SetSectorProcessingOnly() set.
+/// Reads the flag exactly as QCX_SetSectorProcessingOnly() was given it; 0 until then.
 QC_API int32_t QCX_GetSectorProcessingOnly(QC_Handle device, uint8_t* on, uint32_t channel);
 QC_API int32_t QC_GetSectorProcessingOnly(uint8_t* on, uint32_t channel);
 

@@ -2,7 +2,8 @@
 /// Bearing and tilt. The `Ex` functions carry degrees, the others hundredths of a degree, cut toward zero.
 ///
 /// The functions send commands; on a slave the tilt is read from what the master last announced. An angle that is
-/// infinite or no number answers QC_ERR_NOT_A_NUMBER.
+/// infinite or no number answers QC_ERR_NOT_A_NUMBER. Unless a function says otherwise, whatever keeps a command
+/// from its answer answers QC_ERR_SERIAL, also a missing camera link and a camera that was never set up.
 ///
 /// A Korvex M has no tilt head. On its master QCX_setTiltEx(), QCX_setTiltExAsync() and QCX_setTilt() answer QC_OK
 /// and send nothing, and the tilt reads 0; yet QCX_getTiltRangeEx() answers the calibration's range, and
@@ -84,7 +85,8 @@ QC_API int32_t QC_getTiltRangeEx(double* lowest, double* highest);
 QC_API int32_t QCX_getTiltRange(QC_Handle device, int32_t* lowest, int32_t* highest);
 QC_API int32_t QC_getTiltRange(int32_t* lowest, int32_t* highest);
 
-/// Starts or stops the tilt motor, by a QC_TILT_ value. @return QC_OK, QC_ERR_NOT_MASTER or QC_ERR_SERIAL.
+/// Starts or stops the tilt motor, by a QC_TILT_ value.
+/// @return QC_OK, QC_ERR_NOT_MASTER, QC_ERR_SERIAL, or QC_ERR_ARGUMENT for another value.
 QC_API int32_t QCX_setTiltMovement(QC_Handle device, uint8_t command);
 QC_API int32_t QC_setTiltMovement(uint8_t command);
 

@@ -27,6 +27,7 @@ QC_API int32_t QCX_MoveStaringPxl(QC_Handle device, const int32_t offsets[2]);
 QC_API int32_t QC_MoveStaringPxl(const int32_t offsets[2]);
 
 /// Keeps the direction moving at a speed of {columns, rows}.
+/// @return Also QC_ERR_UNAVAILABLE while the extent of the staring image is not known.
 QC_API int32_t QCX_MoveStaringSpeed(QC_Handle device, const double speeds[2]);
 QC_API int32_t QC_MoveStaringSpeed(const double speeds[2]);
 

@@ -29,7 +29,8 @@ int32_t QCX_deleteDeviceList(QC_Handle handle, DeviceList* list)
 
 int32_t QCX_GetAvailableDeviceList(QC_Handle handle, DeviceList* list, uintptr_t option1, uintptr_t option2)
 {
-    return WithDevice(handle, [&](CDevice& device) { return device.GetAvailableDeviceList(list, option1, option2); });
+    return WithDeviceIf(list != nullptr, handle,
+                        [&](CDevice& device) { return device.GetAvailableDeviceList(list, option1, option2); });
 }
 
 int32_t QCX_GetDeviceFromConnectionString(QC_Handle handle, const char* text, DeviceConnection** connection)

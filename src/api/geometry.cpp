@@ -42,14 +42,13 @@ int32_t QCX_getSectorSize(QC_Handle handle, uint32_t* width, uint32_t* height, u
 int32_t QCX_SetSectorProcessingOnly(QC_Handle handle, uint8_t on, int32_t channel)
 {
     return WithDeviceIf(IsChannel(channel), handle,
-                        [&](CDevice& device) { return device.SetSectorProcessingOnly(on != 0, channel); });
+                        [&](CDevice& device) { return device.SetSectorProcessingOnly(on, channel); });
 }
 
 int32_t QCX_GetSectorProcessingOnly(QC_Handle handle, uint8_t* on, uint32_t channel)
 {
-    return WithDeviceIf(on != nullptr && IsChannel(channel), handle, [&](CDevice& device) {
-        *on = device.processing.channels[channel].sectorProcessingOnly ? 1 : 0;
-    });
+    return WithDeviceIf(on != nullptr && IsChannel(channel), handle,
+                        [&](CDevice& device) { *on = device.processing.channels[channel].sectorProcessingOnly; });
 }
 
 int32_t QCX_GetICP(QC_Handle handle, ICP* icp, int32_t source, uint32_t channel)

@@ -188,10 +188,9 @@ private:
 
 } // namespace
 
-uint32_t CCameraLens::GetFullRequest(int32_t channel) const
+uint32_t CCameraLens::GetFullRequest(CameraType type, int32_t channel)
 {
-    return (IsKorvexSX(owner.cameraType) ? kPatchEverything : kPatchFirstSide) |
-           (channel != 0 ? kPatchSecondChannel : 0U);
+    return (IsKorvexSX(type) ? kPatchEverything : kPatchFirstSide) | (channel != 0 ? kPatchSecondChannel : 0U);
 }
 
 bool CCameraLens::CheckFirmware()
@@ -235,12 +234,13 @@ ResultCode CCameraLens::PatchFromCamera(ICP& icp, uint32_t request)
     return obtained == (request & kPatchEverything) ? QC_OK : QC_ERR_SERIAL;
 }
 
-void CCameraLens::AgreeWithCamera(ICP& icp, int32_t channel)
+void CCameraLens::AgreeWithCamera(ICP& icp, const DeviceConnection& hardware, int32_t channel)
 {
-    const bool cameraCanCorrect = IsKorvexSX(owner.cameraType);
+    const auto type = static_cast<CameraType>(CameraTypeFromHardware(&hardware));
+    const bool cameraCanCorrect = IsKorvexSX(type);
     if (icp.enabled != 0)
     {
-        const bool hasLens = !TakesLensFromCamera(icp) || PatchFromCamera(icp, GetFullRequest(channel)) == QC_OK;
+        const bool hasLens = !TakesLensFromCamera(icp) || PatchFromCamera(icp, GetFullRequest(type, channel)) == QC_OK;
         if (!cameraCanCorrect || !hasLens)
             return;
         serial.Exchange("VA 159 1\r\n", {.length = 128});

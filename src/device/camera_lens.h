@@ -28,15 +28,16 @@ class CCameraLens
 public:
     CCameraLens(const DeviceState& owner, CSerialLink& serial) : owner(owner), serial(serial) {}
 
-    /// All that this kind of camera knows about a channel.
-    uint32_t GetFullRequest(int32_t channel) const;
+    /// All that a camera of the type knows about a channel.
+    static uint32_t GetFullRequest(CameraType type, int32_t channel);
 
     /// The items that were obtained are in the record even when others were not.
     /// @return QC_OK, QC_ERR_NOT_MASTER, QC_ERR_UNSUPPORTED for a camera that keeps no lens data, or QC_ERR_SERIAL.
     ResultCode PatchFromCamera(ICP& icp, uint32_t request);
 
     /// Reads the lens when the record asks for that, and makes sure that just one of camera and library corrects.
-    void AgreeWithCamera(ICP& icp, int32_t channel);
+    /// What the camera can do is known from its hardware record, whatever type a profile gave the instance.
+    void AgreeWithCamera(ICP& icp, const DeviceConnection& hardware, int32_t channel);
 
     /// Sends the tilt and the first side, when the record takes its lens from the camera and the camera keeps one.
     void WriteToCamera(const ICP& icp, int32_t channel);

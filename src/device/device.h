@@ -66,7 +66,7 @@ public:
 
     // geometry.cpp
 
-    ResultCode SetSectorProcessingOnly(bool on, int32_t channel);
+    ResultCode SetSectorProcessingOnly(uint8_t flag, int32_t channel);
     ResultCode BackupICPFiles();
     ResultCode RestoreICPBackup(int32_t channel);
     ResultCode UpdateICPFile(const ICP& icp, bool backup, int32_t channel);

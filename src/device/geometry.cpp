@@ -29,12 +29,12 @@ int32_t ReadIntegratedCorrectionMode(CSerialLink& serial)
 
 } // namespace
 
-ResultCode CDevice::SetSectorProcessingOnly(bool on, int32_t channel)
+ResultCode CDevice::SetSectorProcessingOnly(uint8_t flag, int32_t channel)
 {
     return Reconfigure([&] {
         if (processing.IsCapturing())
             return QC_ERR_BUSY;
-        if (processing.channels[channel].sectorProcessingOnly.exchange(on) != on)
+        if ((processing.channels[channel].sectorProcessingOnly.exchange(flag) != 0) != (flag != 0))
             HaltAndFreeBuffers();
         return QC_OK;
     });
@@ -119,7 +119,7 @@ ResultCode CDevice::SetPanoramicCorrectionMode(uint32_t mode, int32_t channel)
             serial.Exchange(FormatText("VA 159 %d\r\n", mode == QC_CORRECTION_CAMERA ? kIntegratedCorrectionOn
                                                                                      : kIntegratedCorrectionOff));
         if (TakesLensFromCamera(icp) && icp.enabled != 0)
-            cameraLens.PatchFromCamera(icp, cameraLens.GetFullRequest(channel));
+            cameraLens.PatchFromCamera(icp, CCameraLens::GetFullRequest(cameraType, channel));
         ResumeWith(icp, channel);
         return QC_OK;
     });
@@ -134,7 +134,7 @@ ResultCode CDevice::GetCSVfile(uint32_t* length, char* buffer, int32_t channel)
     const CHeapStringA path = icpStore.GetFilePath(channel);
     if (path.IsNull())
         return QC_ERR_NO_MODEL;
-    cameraLens.AgreeWithCamera(scratch, channel);
+    cameraLens.AgreeWithCamera(scratch, *record, channel);
 
     if (length == nullptr)
         return QC_ERR_FAILED;
@@ -152,7 +152,7 @@ void CDevice::FitToCamera(ICP& icp, int32_t channel)
         TakeFieldFromRecord(icp, *hardwareRecord, cameraType);
     else
         TakeSectorSize(icp, link); // As a keyword does for every kind of camera.
-    ApplySizeRules(icp, cameraType, link, processing.channels[channel].sectorProcessingOnly);
+    ApplySizeRules(icp, cameraType, link, processing.channels[channel].IsSectorProcessingOnly());
 }
 
 void CDevice::Apply(ICP icp, int32_t channel)

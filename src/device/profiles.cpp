@@ -107,7 +107,7 @@ ResultCode CDevice::LoadCameraKeyword(ModelIndex model, CameraType type)
     fields.Set({kFullTurn, ToDegrees(icp.field)});
 
     const LinkFormat link = ReadLinkFormat(*this);
-    ApplyKeywordSizeRules(icp, type, link, processing.channels[0].sectorProcessingOnly);
+    ApplyKeywordSizeRules(icp, type, link, processing.channels[0].IsSectorProcessingOnly());
     InstallICP(icp, 0, link);
     channelImage.Change(0, [&](ChannelImage& image) {
         image.bitsPerPixel = link.bitsPerPixel;

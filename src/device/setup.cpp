@@ -93,11 +93,11 @@ void CDevice::SetupChannel(const DeviceConnection& record, int32_t channel, cons
     const CameraType type = cameraType;
     ICP icp = icpStore.LoadForCamera(record, channel);
     if (icpStore.HasModel(channel))
-        cameraLens.AgreeWithCamera(icp, channel);
+        cameraLens.AgreeWithCamera(icp, record, channel);
     TakeFieldFromRecord(icp, record, type);
     const bool isTrueToScale = IsOneOf(type, Wardline, QuorvanHD, KorvexSVisible);
     const double pixelRatio = isTrueToScale ? 1 : ComputePixelRatio(icp);
-    ApplySizeRules(icp, type, link, processing.channels[channel].sectorProcessingOnly);
+    ApplySizeRules(icp, type, link, processing.channels[channel].IsSectorProcessingOnly());
     InstallICP(icp, channel, link);
 
     if (type == Scanning)

@@ -49,10 +49,17 @@ MulticastSettings MulticastSettings::Resolve(const MulticastRequest& request)
     std::string interfaceText = "0.0.0.0";
     std::string groupText = request.group;
     int32_t port = kDefaultPort;
-    const CSection section = ReadConfigSection("Multicast");
-    section.GetValue("interface_addr", interfaceText);
-    section.GetValue("group_addr", groupText);
-    section.GetInt("group_port", &port);
+    try
+    {
+        const CSection section = ReadConfigSection("Multicast");
+        section.GetValue("interface_addr", interfaceText);
+        section.GetValue("group_addr", groupText);
+        section.GetInt("group_port", &port);
+    }
+    catch (...)
+    {
+        return {QC_ERR_FAILED};
+    }
 
     const auto localInterface = Platform::ParseIpv4Address(interfaceText.c_str());
     if (!localInterface)

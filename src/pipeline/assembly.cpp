@@ -22,12 +22,31 @@ bool AnnouncesGeometry(CameraType type, const ICP& icp)
     return type != CameraType::KorvexU && (icp.enabled == 0 || IsKorvexSX(type));
 }
 
-/// With fewer than two sectors no footer would be read again, so no later one could put it right.
-bool IsPlausibleGeometry(const SectorEntry& entry, size_t frameSize, CameraType type)
+/// Why a footer's geometry cannot be trusted, or null when it can.
+const char* FindImplausibleGeometry(const SectorEntry& entry, size_t frameSize, CameraType type)
 {
+    // With fewer than two sectors no footer would be read again, so no later one could put it right.
+    if (entry.sectorCount < 2)
+        return "fewer than two sectors";
+    if (!IsUsableSize(entry.width, entry.height))
+        return "an image size that cannot be processed";
     const size_t sectorSize = sizeof(uint16_t) * entry.sectorWidth * entry.sectorHeight;
-    return entry.sectorCount >= 2 && IsUsableSize(entry.width, entry.height) &&
-           sectorSize + GetFooterSize(GetFooterKind(type)) <= frameSize;
+    if (sectorSize + GetFooterSize(GetFooterKind(type)) > frameSize)
+        return "sectors larger than the frame";
+    return nullptr;
+}
+
+/// Logs a change of geometry with the footer that announced it, or, with a reason, its refusal.
+void LogGeometryChange(const ICP& old, const SectorEntry& entry, Bytes footer, const char* refusal = nullptr)
+{
+    if (refusal == nullptr)
+        Logger().Log(LogLevel::Result, "Geometry changed from %d x %d (%d sectors) to %d x %d (%d sectors)", old.width,
+                     old.height, old.sector_count, entry.width, entry.height, entry.sectorCount);
+    else
+        Logger().Log(LogLevel::Result, "Geometry change from %d x %d (%d sectors) to %d x %d (%d sectors) refused: %s",
+                     old.width, old.height, old.sector_count, entry.width, entry.height, entry.sectorCount, refusal);
+    if (Logger().Wants(LogLevel::Detail))
+        Logger().LogStr(LogLevel::Detail, "Footer = %s ", FormatFooterHexDump(footer).c_str());
 }
 
 void TakeGeometry(ICP& icp, const SectorEntry& entry)
@@ -94,23 +113,26 @@ bool CPRO::FollowGeometry(const Frame& frame, Bytes footer, const SectorEntry& e
         (entry.width == icp.width && entry.height == icp.height && entry.sectorCount == icp.sector_count))
         return true;
 
-    Logger().Log(LogLevel::Result, "Geometry changed from %d x %d (%d sectors) to %d x %d (%d sectors)", icp.width,
-                 icp.height, icp.sector_count, entry.width, entry.height, entry.sectorCount);
-    if (Logger().Wants(LogLevel::Detail))
-        Logger().LogStr(LogLevel::Detail, "Footer = %s ", FormatFooterHexDump(footer).c_str());
     if (entry.width == 0)
     {
+        LogGeometryChange(icp, entry, footer);
         Logger().Log(LogLevel::Failure, "Unexpected new width, not applied");
         return true;
     }
-    if (!IsPlausibleGeometry(entry, frame.bytes.size(), type))
+    if (const char* const reason = FindImplausibleGeometry(entry, frame.bytes.size(), type))
     {
+        LogGeometryChange(icp, entry, footer, reason);
         channels[0].RejectSector(entry);
         return false;
     }
 
+    const ICP old = icp; // The change replaces the plan.
     if (!ChangeGeometry(entry))
+    {
+        LogGeometryChange(old, entry, footer, "the buffers for it could not be prepared");
         return false;
+    }
+    LogGeometryChange(old, entry, footer);
     callbacks.DispatchEvent(EVT_GEOMETRY_CHANGED, {frame.bytes.data(), frame.bytes.size()});
     return true;
 }

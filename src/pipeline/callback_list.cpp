@@ -115,8 +115,9 @@ void CCallbackList::DispatchEvent(uint32_t mask, const EventData& event)
 
 void CCallbackList::PostEvent(uint32_t mask, uint64_t size, int64_t value, int32_t imageNumber)
 {
+    // A post writes only its image number into the record.
     // NOLINTNEXTLINE(performance-no-int-to-ptr): a posted event carries a number where others have a pointer.
-    EventData event{reinterpret_cast<const void*>(value), size};
+    EventData event{reinterpret_cast<const void*>(value), size, MakeImageInfo()};
     event.info.imageNumber = imageNumber;
 
     const CLockGuard guard(callbackLock);

@@ -17,12 +17,20 @@ constexpr uint32_t OnChannel(uint32_t code, int32_t channel)
     return channel == 1 ? code | EVTF_CHANNEL1 : code;
 }
 
+/// The record of a raised event: the sectors are what its raiser says, and that is 0 unless it says otherwise.
+constexpr ImageInfo MakeEventInfo()
+{
+    ImageInfo info = MakeImageInfo();
+    info.sectorCount = info.sectorIndex = 0;
+    return info;
+}
+
 /// What a callback is handed.
 struct EventData
 {
     const void* data = nullptr;
     uint64_t size = 0;
-    ImageInfo info = MakeImageInfo();
+    ImageInfo info = MakeEventInfo(); ///< Images and staring images bring their own.
     uint64_t extra = 0;
 };
 

@@ -64,7 +64,8 @@ public:
     CImageChain chain;
     CGpuCorrection gpuCorrection;
     Platform::Event nucDoneEvent;
-    std::atomic<bool> sectorProcessingOnly = false; ///< For the next preparation.
+    std::atomic<uint8_t> sectorProcessingOnly = 0; ///< For the next preparation, kept as the application gave it.
+    bool IsSectorProcessingOnly() const { return sectorProcessingOnly != 0; }
 
 private:
     void ProcessingThread();

@@ -60,8 +60,7 @@ void CImageChain::ProcessImage(std::span<const uint16_t> pixels, const ImageInfo
     if (workImage.empty() || pixels.size() != workImage.size())
         return;
     MeasureImageRate();
-    const bool builtWhilePaused = owner.IsPaused();
-    FillWorkImage(pixels, builtWhilePaused);
+    FillWorkImage(pixels, owner.IsPaused());
     const Pixels result = Stabilise();
 
     const CameraType type = owner.cameraType;
@@ -72,7 +71,8 @@ void CImageChain::ProcessImage(std::span<const uint16_t> pixels, const ImageInfo
     const CLockGuard guard(workImageLock);
     imaging.DenoiseImage(result);
 
-    const bool delivers = !builtWhilePaused && !owner.IsPaused();
+    // Read once, so that the image of 16 bits and its image of 8 bits go out or not together.
+    const bool delivers = !owner.IsPaused();
     if (delivers)
         delivery16.emplace(callbacks, CDelivery::Audience::Image, OnChannel(EVT_IMAGE16, channel),
                            EventData{result.data(), result.size_bytes(), info});

@@ -57,7 +57,7 @@ try
         if (icp.enabled < 0 && owner.cameraType == CameraType::KorvexU)
             icp.enabled = 1;
         const auto plan =
-            ChannelPlan::Make(icp, owner.channelImage.Get(channel), channels[channel].sectorProcessingOnly);
+            ChannelPlan::Make(icp, owner.channelImage.Get(channel), channels[channel].IsSectorProcessingOnly());
         if (!plan)
             return false;
         plans[channel] = *plan;

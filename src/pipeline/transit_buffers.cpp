@@ -4,7 +4,8 @@
 #include "foundation/path.h"
 #include "foundation/xml_document.h"
 
-#include <charconv>
+#include <locale>
+#include <sstream>
 
 namespace ZRV::SDK::Processing
 {
@@ -34,9 +35,10 @@ void CTransitBuffers::ReadSlotCount()
         return;
     if (const XmlElement* const element = SelectSingleElement(document.GetRoot(), "MaxBuffersCount"))
     {
-        const std::string text = GetElementText(*element);
-        const char* const end = text.data() + text.size();
-        if (int32_t count = 0; std::from_chars(text.data(), end, count).ptr == end && count >= 1)
+        // As a stream reads a number: after blanks, with a sign, up to the first character that is no digit.
+        std::istringstream text(GetElementText(*element));
+        text.imbue(std::locale::classic());
+        if (int32_t count = 0; text >> count && count >= 1)
             maxBuffersCount = count;
     }
     Logger().LogInt(LogLevel::Result, "TransitBuffers::MaxBuffersCount=%d", maxBuffersCount);

@@ -116,10 +116,11 @@ TEST(CameraLens, OnlyAMasterAsksAndOnlyFirmwareThatKnows)
 TEST(CameraLens, JustOneOfCameraAndLibraryCorrects)
 {
     LensRig rig(Model::KorvexS);
+    DeviceConnection hardware{.hardwareType = static_cast<uint32_t>(HardwareType::KorvexS)};
     const auto agree = [&](int32_t enabled, int32_t method) {
         rig.icp.enabled = enabled;
         rig.icp.method = method;
-        rig.lens.AgreeWithCamera(rig.icp, 0);
+        rig.lens.AgreeWithCamera(rig.icp, hardware, 0);
         return rig.camera.TakeCommands();
     };
     EXPECT_THAT(agree(0, -2), ElementsAre("VA ? 159\r\n"));
@@ -128,9 +129,14 @@ TEST(CameraLens, JustOneOfCameraAndLibraryCorrects)
     rig.camera.FailExchange("VA ? 179");
     EXPECT_EQ(agree(1, -2).back(), "ST ? 162\r\n");
 
+    // A profile may give the instance another type, but what the camera can do is in its record.
     rig.state.cameraType = CameraType::KorvexM;
+    EXPECT_THAT(agree(1, 2), ElementsAre("VA 159 1\r\n"));
+    rig.state.cameraType = CameraType::KorvexS;
+    hardware.hardwareType = static_cast<uint32_t>(HardwareType::KorvexM);
     EXPECT_THAT(agree(1, 2), IsEmpty());
     EXPECT_THAT(agree(0, -2), IsEmpty());
+    EXPECT_THAT(agree(1, -2), ElementsAre("ST ? 106\r\n", "VA ? 176\r\n", "VA ? 177\r\n", "ST ? 162\r\n"));
 }
 
 TEST(CameraLens, EachChannelIsWrittenWhereItIsReadInAnyLocale)

@@ -4,6 +4,34 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
+namespace
+{
+
+/// While it is set, allocations on this thread fail.
+thread_local bool allocationsFail = false;
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    void* const block = allocationsFail ? nullptr : std::malloc(std::max<size_t>(size, 1));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, size_t /*size*/) noexcept
+{
+    std::free(block);
+}
+
 namespace ZRV::SDK
 {
 namespace
@@ -48,6 +76,15 @@ TEST(MulticastSettings, AFailureLeavesAMasterWithoutAGroup)
           {1, "239.1.2.300", "", QC_ERR_ARGUMENT}})
         EXPECT_THAT(ResolveSlave(mode, group, config), FieldsAre(status, true, Ipv4Address{}, Ipv4Address{}, 0))
             << group;
+}
+
+TEST(MulticastSettings, AFileThatCannotBeReadIsAFailure)
+{
+    Testing::WriteFile(Testing::SdkFolder() / "config.csv", "Multicast;group_port;1000;\n");
+    allocationsFail = true;
+    const MulticastSettings settings = MulticastSettings::Resolve({1, false, "239.1.2.3"});
+    allocationsFail = false;
+    EXPECT_THAT(settings, FieldsAre(QC_ERR_FAILED, true, Ipv4Address{}, Ipv4Address{}, 0));
 }
 
 } // namespace

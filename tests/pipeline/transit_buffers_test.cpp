@@ -67,15 +67,17 @@ TEST(TransitBuffers, AFrameThatWaitsIsNeverOverwritten)
     EXPECT_THAT(transit.Await(4), ElementsAre(1, 2, 3, 6));
 }
 
-TEST(TransitBuffers, ACountThatCannotWorkLeaves128Slots)
+TEST(TransitBuffers, TheCountIsReadAsAStreamReadsANumberAndOneThatCannotWorkLeaves128)
 {
-    for (const char* const count : {"0", "-4", "many", "5x", "", "4294967298"})
+    const std::pair<const char*, int> cases[] = {{"+5", 5},   {"5 slots", 5}, {" 5", 5}, {"5x", 5},          {"0", 128},
+                                                 {"-4", 128}, {"many", 128},  {"", 128}, {"4294967298", 128}};
+    for (const auto& [count, slots] : cases)
     {
         Transit transit(count);
         int stored = 0;
         while (stored < 200 && transit.Store(1))
             ++stored;
-        EXPECT_EQ(stored, 128) << count;
+        EXPECT_EQ(stored, slots) << count;
     }
 }
 

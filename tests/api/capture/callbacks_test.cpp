@@ -43,6 +43,24 @@ TEST(Callbacks, EachReceivesTheChannelsThatItAskedFor)
     EXPECT_EQ(allSectors.Count(), 16U);
 }
 
+TEST(Callbacks, TheInfoFormOfAnEventDescribesOnlyWhatItsRaiserKnows)
+{
+    const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Capturing, kNoCorrection);
+    const Recorder footers(rig, uint32_t{EVT_FRAME_FOOTER} | EVTF_INFO_CALL);
+    const Recorder sectors(rig, uint32_t{EVT_RAW_SECTOR} | EVTF_INFO_CALL);
+    rig.camera.Change([](CameraSettings& settings) { settings.fixedTime = {1700000000, 250}; });
+    ASSERT_TRUE(rig.camera.SendTurns());
+
+    const ImageInfo footer = footers.Await(7).info;
+    EXPECT_THAT((std::vector<int64_t>{footer.imageNumber, footer.sectorCount, footer.sectorIndex,
+                                      int64_t(footer.seconds), footer.milliseconds}),
+                testing::ElementsAre(0, 0, 0, 0, 0));
+    const ImageInfo sector = sectors.Await(7).info;
+    EXPECT_THAT(
+        (std::vector<int64_t>{sector.sectorCount, sector.sectorIndex, int64_t(sector.seconds), sector.milliseconds}),
+        testing::ElementsAre(8, 7, 1700000000, 250));
+}
+
 TEST(Callbacks, TheLinksErrorsAndMasterReportsArePosted)
 {
     const Rig rig(SmallCamera(Model::Scanning));

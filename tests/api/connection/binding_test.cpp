@@ -26,7 +26,8 @@ std::vector<int32_t> CallOptionalEntryPoints()
 
 void ExpectNoLink()
 {
-    DeviceList* list = nullptr;
+    DeviceList unbound{}; // Never reaches the link, which is not there.
+    DeviceList* list = &unbound;
     const DeviceConnection record{};
     EXPECT_THAT(CallOptionalEntryPoints(), Each(-4));
     EXPECT_THAT((std::vector{QC_connect(), QC_findDevice(), QC_loadConfig("a.xml"), QC_loadConfigUI(nullptr),

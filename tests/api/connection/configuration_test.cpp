@@ -48,9 +48,11 @@ TEST(Discovery, ByDefaultOnlyTheWardlineIsHidden)
     EXPECT_THAT(ToStrings(Link().Calls("GetAvailable")), ElementsAre("GetAvailableDeviceList(*, *, 5, 6)"));
     EXPECT_EQ(Link().Live(), (Simulator::LiveObjects{.contexts = 1}));
 
-    EXPECT_EQ(QC_GetAvailableDeviceList(nullptr, 0, 0), 0);
+    DeviceList* list = nullptr;
+    ASSERT_EQ(QC_newDeviceList(&list), 0);
     Link().Force("GetAvailableDeviceList", 0);
-    EXPECT_EQ(QC_GetAvailableDeviceList(nullptr, 0, 0), -5);
+    EXPECT_EQ(QC_GetAvailableDeviceList(list, 0, 0), -5);
+    EXPECT_EQ(QC_deleteDeviceList(list), 0);
 }
 
 TEST(Discovery, TheMaskFiltersListsAndConnectionStrings)

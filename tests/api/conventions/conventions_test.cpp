@@ -68,7 +68,7 @@ const std::vector<Export> kWithPointersAndChannel{
     X(getImageStatus), X(Denoise_getSettings), X(Denoise_setSettings)};
 
 const std::vector<Export> kWithPointers{
-    X(newDeviceList), X(GetDeviceFromConnectionString), X(loadConfigDevice), X(loadConfig), X(GetRequestTimeout),
+    X(newDeviceList), X(GetAvailableDeviceList), X(GetDeviceFromConnectionString), X(loadConfigDevice), X(loadConfig), X(GetRequestTimeout),
     X(getIndexFromProfileName), X(loadProfile), X(getNbSectors), X(GetCameraMode), X(getHardwareVariable),
     X(getBearingEx), X(getBearing), X(getBearingMovement), X(StareAt), X(StareAtPxl), X(MoveStaring),
     X(MoveStaringPxl), X(MoveStaringSpeed), X(getAlarmStatus), X(getMicroAlarmStatus), X(getAlarms),
@@ -82,7 +82,7 @@ const std::vector<Export> kWithChannel{
     {"QSIX_getSettings", QSIX_getSettings}, {"QSIX_setSettings", QSIX_setSettings}};
 
 const std::vector<Export> kOthers{
-    X(connect), X(deleteDeviceList), X(GetAvailableDeviceList), X(loadConfigUI), X(findDevice), X(disconnect),
+    X(connect), X(deleteDeviceList), X(loadConfigUI), X(findDevice), X(disconnect),
     X(GetDeviceConnection), X(GetDeviceConnectionObject), X(GetDeviceParameters), X(GetDeviceParametersObject),
     X(SetDeviceParameters), X(SetDeviceName), X(SetIdleTime), X(DownLoadNUCTable), X(DownLoadBadPixelsList),
     X(SetDeviceIPConfiguration), X(SetRequestTimeout), X(SetPvField), X(SynchronizeWithSystemTime),

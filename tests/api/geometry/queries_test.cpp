@@ -61,7 +61,7 @@ TEST(SectorProcessingOnly, ChangesBetweenTwoCapturesAndNotDuringOne)
     EXPECT_EQ(on, 0);
     ASSERT_TRUE(rig.camera.SendTurns());
 
-    for (const uint8_t wanted : {1, 0})
+    for (const uint8_t wanted : {0xFF, 0}) // Any flag but 0 is on, and reads back as it was given.
     {
         QCX_stopCapture(rig);
         EXPECT_EQ(QCX_SetSectorProcessingOnly(rig, wanted, 0), QC_OK);

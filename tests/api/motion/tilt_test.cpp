@@ -165,6 +165,16 @@ TEST(Tilt, MovementsAreCommandedAndReadMirroredWhenUpsideDown)
     }
 }
 
+TEST(Tilt, WithoutALinkOrASetUpACommandFailsAsASerialOne)
+{
+    const QC_Handle fresh = QCX_newInstance("fresh");
+    EXPECT_THAT((std::vector{QCX_setTiltEx(fresh, 1), QCX_setTiltMovement(fresh, QC_TILT_UP),
+                             QCX_getTiltMovement(fresh), QCX_setBearingEx(fresh, 1)}),
+                testing::Each(QC_ERR_SERIAL));
+    EXPECT_EQ(QCX_setTiltMovement(fresh, QC_TILT_DOWN + 1), QC_ERR_ARGUMENT);
+    EXPECT_EQ(QCX_freeInstance(fresh), QC_OK);
+}
+
 TEST(Tilt, AnglesAreMirroredWhenUpsideDown)
 {
     const Rig rig(SmallCamera(kServo), Rig::Start::Configured);

@@ -115,8 +115,28 @@ TEST(GeometryChange, IsRefusedFromAFooterThatCannotBeTrusted)
     EXPECT_EQ(changes.Count(), 0U);
 }
 
+TEST(GeometryChange, IsRefusedWithItsReasonInTheLog)
+{
+    if (RerunInChild({.environment = LoggingAt(3)}))
+        return;
+    const Rig rig(Resized(SettingsOf(Model::KorvexS), 128, 128, 8), Rig::Start::Capturing, kNoCorrection);
+    for (const Frame& frame :
+         {Announcing(rig, 128, 128, 1), Announcing(rig, 0xFFFF, 0xFFFF, 0xFFFF), Announcing(rig, 128, 256, 8)})
+        ASSERT_TRUE(Send(rig, frame));
+
+    const std::string from = "Geometry change from 1024 x 128 (8 sectors) to ";
+    EXPECT_THAT(ReadLoggerLines(),
+                AllOf(Contains(from + "128 x 128 (1 sectors) refused: fewer than two sectors"),
+                      Contains(AllOf(testing::StartsWith(from),
+                                     testing::EndsWith(" refused: an image size that cannot be processed"))),
+                      Contains(from + "1024 x 256 (8 sectors) refused: sectors larger than the frame"),
+                      Not(Contains(testing::HasSubstr("Geometry changed")))));
+}
+
 TEST(GeometryChange, ThatCannotBePreparedIsMadeByALaterFooter)
 {
+    if (RerunInChild({.environment = LoggingAt(3)}))
+        return;
     const Rig rig(SmallCamera(Model::KorvexS));
     const Recorder images(rig, EVT_IMAGE16_INFO);
     const Recorder changes(rig, EVT_GEOMETRY_CHANGED);
@@ -131,6 +151,10 @@ TEST(GeometryChange, ThatCannotBePreparedIsMadeByALaterFooter)
     ASSERT_EQ(QCX_stopCapture(rig), QC_OK);
     EXPECT_EQ(changes.Count(), 0U);
     EXPECT_EQ(Shape(rig), kSmallShape);
+    EXPECT_THAT(ReadLoggerLines(),
+                AllOf(Contains("Geometry change from 512 x 32 (8 sectors) to 1152 x 48 (12 sectors) refused: the "
+                               "buffers for it could not be prepared"),
+                      Not(Contains(testing::HasSubstr("Geometry changed")))));
 
     Simulator::Gpu().ClearForced();
     ASSERT_EQ(QCX_startCapture(rig), QC_OK);

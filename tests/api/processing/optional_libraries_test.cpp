@@ -185,6 +185,19 @@ TEST(Stabilisation, RunsWhenOnOrAskedToReportAndReportsWhatIsNotNegative)
     EXPECT_EQ(Growth(plain, bench.Turn()), 0);
 }
 
+TEST(Stabilisation, AnImageBuiltDuringAPauseIsDeliveredWhenThePauseEndsFirst)
+{
+    if (RerunWithLibraries())
+        return;
+    Bench bench(Model::KorvexM, kNoCorrection);
+    // The report comes after the image is built and before it is delivered.
+    const Recorder reports(bench, EVT_STABILISATION, [&](const Received&) { QCX_resumeCapture(bench); });
+    ChangeStabiliser(bench, 0, [](StabRecord& record) { record.head.report = 1; });
+    ASSERT_EQ(QCX_pauseCapture(bench), QC_OK);
+    EXPECT_EQ(bench.Turn()[0], bench.settings.PatternPixel(0, 0) + Simulator::kStabilisationStep);
+    EXPECT_EQ(reports.Count(), 1);
+}
+
 TEST(Stabilisation, TheCallbackOfASecondChannelMayFetchItsFrame)
 {
     if (RerunWithLibraries())
