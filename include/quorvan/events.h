@@ -20,7 +20,7 @@ enum
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
     EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes.
     EVT_ERROR = 0x4,              ///< Posted. size: one of the kinds below; data: a number, not a pointer.
-    EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the footer's sector index word.
+    EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the peripheral status word.
     EVT_RAW_SECTOR = 0x10,        ///< data: the sector as received; size: bytes to the frame's end; extra: footer.
     EVT_STABILISATION = 0x20,     ///< data: int32_t results; size: how many; image number: the stabiliser's answer.
     EVT_IMAGE16_INFO = 0x40,      ///< As EVT_IMAGE16, in the info form.
