@@ -21,8 +21,8 @@
 /// - QC_ERR_CHANNEL_EVENT is positive, and QCX_registerCallback() answers identifiers from 2 up: compare its result
 ///   with QC_ERR_CHANNEL_EVENT before taking it for an identifier.
 /// - A getter that answers its reading itself answers a failure that a reading could have been: QCX_getTilt() and
-///   QCX_getTiltEx() 0 when the tilt cannot be read and -7 for a null handle; QCX_getGain() and QCX_getTint() -1;
-///   QCX_getHardwareType() 0 before a set-up and 0xFFFFFFF9 for a null handle.
+///   QCX_getTiltEx() 0 when the tilt cannot be read; QCX_getGain() and QCX_getTint() -1; QCX_getHardwareType() 0
+///   before a set-up and 0xFFFFFFF9 (-7) for a null handle. A null handle gives the others -7.
 #ifndef QUORVAN_BASE_H
 #define QUORVAN_BASE_H
 
@@ -80,7 +80,7 @@ enum
     QC_ERR_BACKUP = -20,         ///< The correction file could not be copied to its backup.
     QC_ERR_NO_BACKUP = -21,      ///< The correction file has no backup.
     QC_ERR_RESTORE = -22,        ///< The backup could not be copied over the correction file.
-    QC_ERR_CHANNEL_EVENT = 160   ///< Channel 1 does not deliver that event. Positive, so it looks like an identifier.
+    QC_ERR_CHANNEL_EVENT = 160   ///< Mode 1 does not take that event. Positive, so it looks like an identifier.
 };
 
 #endif

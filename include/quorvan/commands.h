@@ -32,7 +32,7 @@ QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, in
 QC_API int32_t QCX_setTint(QC_Handle device, int32_t value);
 QC_API int32_t QC_setTint(int32_t value);
 
-/// @return The integration time, or -1 for every failure, which a camera value of -1 looks like.
+/// @return The integration time, or -1 for every failure but a null handle (-7); a camera value of -1 looks the same.
 QC_API int32_t QCX_getTint(QC_Handle device, uint32_t unused);
 QC_API int32_t QC_getTint(uint32_t unused);
 
@@ -40,8 +40,9 @@ QC_API int32_t QC_getTint(uint32_t unused);
 QC_API int32_t QCX_setGain(QC_Handle device, int32_t value, uint32_t unused);
 QC_API int32_t QC_setGain(int32_t value, uint32_t unused);
 
-/// @return The gain, or -1 for every failure, which a camera value of -1 looks like; -1 also for the cameras that
-///         have no gain to set: the Korvex S and X, the Quorvan HD and the infrared half of a split Korvex U.
+/// @return The gain, or -1 for every failure but a null handle (-7); a camera value of -1 looks the same. -1 also
+///         for the cameras that have no gain to set: the Korvex S and X, the Quorvan HD and the infrared half of a
+///         split Korvex U.
 QC_API int32_t QCX_getGain(QC_Handle device, uint32_t unused);
 QC_API int32_t QC_getGain(uint32_t unused);
 

@@ -20,7 +20,7 @@ enum
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
     EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes.
     EVT_ERROR = 0x4,              ///< Posted. size: one of the kinds below; data: a number, not a pointer.
-    EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the peripheral status word.
+    EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the status word, which is the footer's sector index.
     EVT_RAW_SECTOR = 0x10,        ///< data: the sector as received; size: bytes to the frame's end; extra: footer.
     EVT_STABILISATION = 0x20,     ///< data: int32_t results; size: how many; image number: the stabiliser's answer.
     EVT_IMAGE16_INFO = 0x40,      ///< As EVT_IMAGE16, in the info form.
@@ -119,7 +119,8 @@ typedef void (*QC_ExtraCallback)(void* data, uint64_t size, int32_t imageNumber,
 typedef void (*QC_Callback)(void);
 
 /// Registers a function for one event. The registration lasts until it is removed or the instance is freed.
-/// @param mode 1 for channel 1, which delivers images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
+/// @param mode 1 for channel 1, which takes only images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
+///        Channel 1's other events (EVT_STABILISATION, EVT_ERROR) are registered with mode 0 and EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
 ///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);

@@ -86,7 +86,8 @@ QC_API int32_t QCX_getTiltRange(QC_Handle device, int32_t* lowest, int32_t* high
 QC_API int32_t QC_getTiltRange(int32_t* lowest, int32_t* highest);
 
 /// Starts or stops the tilt motor, by a QC_TILT_ value.
-/// @return QC_OK, QC_ERR_NOT_MASTER, QC_ERR_SERIAL, or QC_ERR_ARGUMENT for another value.
+/// @return QC_OK, QC_ERR_NOT_MASTER, QC_ERR_SERIAL, or QC_ERR_ARGUMENT for another value. A Korvex S or X takes
+///         every other value as QC_TILT_STOP.
 QC_API int32_t QCX_setTiltMovement(QC_Handle device, uint8_t command);
 QC_API int32_t QC_setTiltMovement(uint8_t command);
 
