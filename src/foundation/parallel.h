@@ -1,4 +1,5 @@
-// Loops that a team of threads shares. In a build without OpenMP the caller runs them alone.
+// Loops that a team of threads shares, and a crew of threads for work that comes many times a second. In a build
+// without OpenMP the caller runs the loops alone; the crew is there in every build.
 #pragma once
 
 #include "platform/sync.h"
@@ -14,7 +15,7 @@ namespace ZRV
 /// Holds for every later loop of the process. Below 1 it changes nothing. At first there is a thread per processor.
 void SetParallelTeamSize(int32_t threads);
 
-/// The number of threads of the next loop.
+/// What the setting asks for: in a build with OpenMP, the number of threads of the next loop.
 int32_t ParallelTeamSize();
 
 void RunInParallel(size_t count, void (*run)(const void* body, size_t first, size_t last), const void* body);
@@ -54,9 +55,10 @@ public:
     /// Waits for the run under way, then for the workers to end.
     ~CWorkerCrew();
 
-    /// Calls body(slice) for every slice below `workers` (at most kMaxWorkers), each on a worker of its own, while the
-    /// caller runs alongside(); returns when all have finished. The first run, and one with another count or binding,
-    /// starts the workers anew. A slice whose worker cannot be started runs on the caller. Neither may throw.
+    /// Calls body(slice) for every slice below `workers`, each on a worker of its own, while the caller runs
+    /// alongside(); returns when all have finished. The first run, and one with another count or binding, starts the
+    /// workers anew. A slice past kMaxWorkers, or whose worker cannot be started, runs on the caller. Neither body
+    /// may throw.
     /// @param bound Worker i keeps to processor i, as far as the system lets it.
     template <class Body, class Alongside>
     void Run(uint32_t workers, bool bound, const Body& body, const Alongside& alongside)
@@ -82,7 +84,7 @@ private:
     void Dismiss();
     void Serve(uint32_t slice, bool binding, uint64_t round);
 
-    Platform::Lock runLock; ///< Held for a whole run, and so guards `threads`, `bound` and `started`.
+    Platform::Lock runLock; ///< Held for a whole run, and so guards `threads`, `bound` and `wanted`.
     std::vector<std::thread> threads;
     bool bound = false;
     uint32_t wanted = 0;

@@ -116,6 +116,7 @@ TEST(ParallelFor, VisitsEveryIndexOnceWithAnyTeam)
 
 TEST(WorkerCrew, RunsEverySliceAtOnceOnThreadsThatStayUntilTheCountChanges)
 {
+    std::thread([] {}).join(); // A sanitizer starts a thread of its own with the first.
     const size_t threadsBefore = CountThreads();
     {
         CWorkerCrew crew;
