@@ -1,23 +1,41 @@
-// The largest camera through the exports, from the link's frame callback to the application's image callback.
+// The largest camera through the exports, from the link's frame callback to the application's 8-bit image callback.
+// A plain program, so that it runs in the DLL's build too:
+//
+//     capture_benchmark [method [threads [turns]]]
+//
+// places the sectors by that method (7 unless said) with that many threads (0, the library's choice, unless said).
+#include "memory.h"
 #include "simulator/camera_link.h"
 #include "simulator/processing.h"
 #include "stopwatch.h"
 
 #include <quorvan/quorvan_sdk.h>
 
+#include <charconv>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace
 {
 
-constexpr int64_t kTurns = 200;
 constexpr int64_t kWarmUpTurns = 3;
 constexpr size_t kPanoramaBytes = size_t{92160} * 1280 * sizeof(uint16_t);
+
+struct Options
+{
+    int32_t method = 7;
+    int32_t threads = 0;
+    int64_t turns = 100;
+};
 
 class Counter
 {
@@ -43,15 +61,10 @@ private:
     int64_t count = 0;
 };
 
-/// A line of /proc/self/status, in 16-bit panoramas.
-double ReadMemory(const std::string& key)
+/// In 16-bit panoramas.
+double InPanoramas(size_t bytes)
 {
-    std::ifstream status("/proc/self/status");
-    double kibibytes = 0;
-    for (std::string word; status >> word;)
-        if (word == key)
-            status >> kibibytes;
-    return kibibytes * 1024 / kPanoramaBytes;
+    return static_cast<double>(bytes) / kPanoramaBytes;
 }
 
 double TimeCopyOfOneTurn()
@@ -59,22 +72,25 @@ double TimeCopyOfOneTurn()
     constexpr int kCopies = 10;
     const std::vector<uint8_t> source(kPanoramaBytes, 1);
     std::vector<uint8_t> destination(kPanoramaBytes, 2);
-    benchmark::DoNotOptimize(destination.data());
     double seconds = 0;
     for (int copy = 0; copy < kCopies; ++copy)
         seconds += Time([&] { std::memcpy(destination.data(), source.data(), kPanoramaBytes); });
     return seconds / kCopies;
 }
 
-/// An instance that places the sectors of a Korvex X with a parallel loop.
+/// An instance of a Korvex X, whose sectors a correction file tells it how to place.
 class Capture
 {
 public:
-    explicit Capture(const Simulator::CameraSettings& settings)
+    Capture(const Simulator::CameraSettings& settings, const Options& options)
     {
         std::filesystem::create_directories(allUsers / "ZRV/Tirano/SDK/Corrections");
-        std::ofstream(allUsers / "ZRV/Tirano/SDK/Corrections/KorvexX-5.csv") << "correction;method;7;\n";
-        setenv("ALLUSERSPROFILE", allUsers.c_str(), 1);
+        std::ofstream(allUsers / "ZRV/Tirano/SDK/Corrections/KorvexX-5.csv")
+            << "correction;method;" << options.method << ";\ncorrection;num_threads;" << options.threads << ";\n";
+        // Both systems have putenv(), which keeps the text.
+        static std::string variable;
+        variable = "ALLUSERSPROFILE=" + allUsers.string();
+        putenv(variable.data());
 
         DeviceConnection* record = nullptr;
         if (QCX_GetDeviceFromConnectionString(device, settings.address->c_str(), &record) != QC_OK)
@@ -86,6 +102,8 @@ public:
         QCX_registerImageCallback(device, EVT_IMAGE8_INFO, callback, &images8, 0);
         QCX_startCapture(device);
     }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
 
     ~Capture()
     {
@@ -102,17 +120,30 @@ private:
     QC_Handle device = QCX_newInstance("Benchmark");
 };
 
-void CaptureAt92160x1280WithMethod7(benchmark::State& state)
+bool Parse(const char* text, auto& value)
+{
+    const char* const end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc{} && stop == end;
+}
+
+std::optional<Options> ParseOptions(int count, char** arguments)
+{
+    Options options;
+    const bool good = count <= 4 && (count < 2 || Parse(arguments[1], options.method)) &&
+                      (count < 3 || Parse(arguments[2], options.threads)) &&
+                      (count < 4 || (Parse(arguments[3], options.turns) && options.turns > 0));
+    return good ? std::optional(options) : std::nullopt;
+}
+
+int Run(const Options& options)
 {
     const Simulator::CameraSettings settings = SettingsOf(Simulator::Model::KorvexX);
     Simulator::Camera& camera = Simulator::Link().OfferOnly(settings);
     std::vector<Simulator::Frame> frames(settings.sectorCount);
     std::ranges::generate(frames, [&] { return camera.TakeFrame(); });
-    const double copySeconds = TimeCopyOfOneTurn();
-
-    std::ofstream("/proc/self/clear_refs") << 5; // Starts the peak anew.
-    const double memoryBefore = ReadMemory("VmRSS:");
-    Capture capture(settings);
+    const std::optional<Memory> memoryBefore = ReadMemory();
+    auto capture = std::make_unique<Capture>(settings, options);
 
     // A turn follows as soon as there is sure to be a buffer for it, which is while the last one is being converted.
     int64_t turns = 0;
@@ -121,28 +152,51 @@ void CaptureAt92160x1280WithMethod7(benchmark::State& state)
         for (const Simulator::Frame& frame : frames)
             while (!camera.Push(frame))
                 std::this_thread::yield();
-        complete = complete && capture.images16.Reach(++turns);
+        complete = complete && capture->images16.Reach(++turns);
     };
     while (turns < kWarmUpTurns && complete)
         sendTurn();
 
-    const double memoryWhenWarm = ReadMemory("VmRSS:");
+    const std::optional<Memory> memoryWhenWarm = ReadMemory();
     const auto conversionBefore = Simulator::ImageProcessing().ConversionTime();
     const double seconds = Time([&] {
-        for ([[maybe_unused]] const auto iteration : state)
+        while (turns < kWarmUpTurns + options.turns && complete)
             sendTurn();
-        complete = complete && capture.images8.Reach(turns);
+        complete = complete && capture->images8.Reach(turns);
     });
     if (!complete)
-        return state.SkipWithError("A turn was dropped");
+    {
+        std::fprintf(stderr, "A turn was dropped\n");
+        return EXIT_FAILURE;
+    }
 
     const std::chrono::duration<double> conversion = Simulator::ImageProcessing().ConversionTime() - conversionBefore;
-    state.counters["times_a_memcpy"] = seconds / kTurns / copySeconds;
-    state.counters["conversion_share"] = conversion.count() / seconds;
-    state.counters["peak_panoramas"] = ReadMemory("VmHWM:") - memoryBefore;
-    state.counters["growth_in_panoramas"] = ReadMemory("VmRSS:") - memoryWhenWarm;
+    const std::optional<Memory> memoryAfter = ReadMemory();
+    capture.reset();
+
+    // Its buffers come after the peak.
+    const double copySeconds = TimeCopyOfOneTurn();
+    const double turnSeconds = seconds / static_cast<double>(options.turns);
+    std::printf("method %d with %d threads: a turn at 92160 x 1280 in %.1f ms, %.2f times a memcpy of it (%.1f ms); "
+                "conversion %.0f %%",
+                options.method, options.threads, turnSeconds * 1e3, turnSeconds / copySeconds, copySeconds * 1e3,
+                conversion.count() / seconds * 100);
+    if (memoryBefore && memoryWhenWarm && memoryAfter)
+        std::printf("; peak %.1f panoramas, growth %.2f", InPanoramas(memoryAfter->peak - memoryBefore->resident),
+                    InPanoramas(memoryAfter->resident) - InPanoramas(memoryWhenWarm->resident));
+    std::printf("\n");
+    return EXIT_SUCCESS;
 }
 
 } // namespace
 
-BENCHMARK(CaptureAt92160x1280WithMethod7)->Iterations(kTurns)->UseRealTime()->Unit(benchmark::kMillisecond);
+int main(int count, char** arguments)
+{
+    const std::optional<Options> options = ParseOptions(count, arguments);
+    if (!options)
+    {
+        std::fprintf(stderr, "Usage: %s [method [threads [turns]]]\n", arguments[0]);
+        return EXIT_FAILURE;
+    }
+    return Run(*options);
+}

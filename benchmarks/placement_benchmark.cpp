@@ -4,6 +4,8 @@
 #include "pipeline/sector_placer.h"
 #include "stopwatch.h"
 
+#include <benchmark/benchmark.h>
+
 #include <numeric>
 #include <thread>
 #include <vector>

@@ -1,9 +1,6 @@
 #include "pipeline/sector_placer.h"
 
 #include "foundation/numeric.h"
-#include "foundation/parallel.h"
-#include "foundation/process_wide.h"
-#include "platform/thread.h"
 
 #include <cstring>
 #include <tuple>
@@ -175,10 +172,17 @@ void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
                     &placement.panorama[row * icp.display_width + offset]);
 }
 
+/// The parallel loop's form: a team of the loops' size, of which the caller is one. The team is the placer's own, as
+/// waking an OpenMP team goes through the kernel on Windows, which under Wine costs more than the loop saves.
 void CSectorPlacer::RemapSectorOpenMP(const Remap& remap, int32_t threads) const
 {
     SetParallelTeamSize(threads);
-    ParallelFor(sectorMapLength, remap);
+    const auto team = static_cast<uint32_t>(ParallelTeamSize());
+    const auto remapSlice = [&](uint32_t index) {
+        remap(sectorMapLength * index / team, sectorMapLength * (index + 1) / team);
+    };
+    workers.Run(
+        team - 1, false, [&](uint32_t index) { remapSlice(index + 1); }, [&] { remapSlice(0); });
 }
 
 void CSectorPlacer::RemapSectorThreads(const Remap& remap, int32_t threads) const
@@ -188,24 +192,7 @@ void CSectorPlacer::RemapSectorThreads(const Remap& remap, int32_t threads) cons
     const auto remapSlice = [&](uint32_t index) {
         remap(index * slice, index + 1 < count ? (index + 1) * slice : sectorMapLength);
     };
-    const auto remapWorker = [&](uint32_t index) {
-        Platform::BindThisThreadToProcessor(index);
-        remapSlice(index);
-    };
-
-    PinModule();
-    std::array<std::jthread, kMaxWorkers> workers;
-    for (uint32_t index = 0; index < count; ++index)
-    {
-        try
-        {
-            workers[index] = std::jthread(remapWorker, index);
-        }
-        catch (const std::exception&)
-        {
-            remapSlice(index);
-        }
-    }
+    workers.Run(count, true, remapSlice, [] {});
 }
 
 } // namespace ZRV::SDK

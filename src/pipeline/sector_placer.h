@@ -3,6 +3,7 @@
 
 #include "camera/icp.h"
 #include "foundation/heap_vector.h"
+#include "foundation/parallel.h"
 
 #include <array>
 #include <span>
@@ -18,7 +19,7 @@ struct Placement
     bool reversed = false;
 };
 
-/// Does not change once built, so any thread may use it.
+/// Its maps do not change once built, and its workers take one placement at a time, so any thread may use it.
 class CSectorPlacer
 {
 public:
@@ -49,6 +50,9 @@ private:
     /// For each pixel of that share, row by row, the sector pixel that it shows. Read backwards it turns the sector.
     /// The second side has no map of its own when its lens is the first's.
     std::array<CHeapVector<uint32_t>, 2> sectorSourceMap;
+
+    /// Waits from one sector to the next, as starting threads for each sector would take longer than placing it.
+    mutable CWorkerCrew workers;
 };
 
 } // namespace ZRV::SDK

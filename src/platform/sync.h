@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -59,6 +60,37 @@ public:
 
 private:
     NativeStorage<56> storage;
+};
+
+/// A plain lock, not recursive, usable with std::unique_lock. With Condition it is the cheapest way that the system has
+/// for threads to hand work to each other many times a second: neither sleeps in the kernel unless it has to wait.
+class Lock
+{
+public:
+    Lock();
+    ~Lock();
+
+    void lock();
+    void unlock();
+
+private:
+    friend class Condition;
+    NativeStorage<40> storage;
+};
+
+/// What threads wait for under a Lock. A wait may also end without a wake-up, so wait for a state in a loop.
+class Condition
+{
+public:
+    Condition();
+    ~Condition();
+
+    /// The lock is held before and after, and let go meanwhile.
+    void Wait(std::unique_lock<Lock>& held);
+    void WakeAll();
+
+private:
+    NativeStorage<48> storage;
 };
 
 using Duration = std::chrono::milliseconds;

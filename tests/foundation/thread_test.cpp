@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace ZRV::Threading
 {
 namespace
@@ -110,6 +112,70 @@ TEST(ParallelFor, VisitsEveryIndexOnceWithAnyTeam)
             });
             EXPECT_THAT(visits, testing::Each(1)) << team;
         }
+}
+
+TEST(WorkerCrew, RunsEverySliceAtOnceOnThreadsThatStayUntilTheCountChanges)
+{
+    std::thread([] {}).join(); // A sanitizer starts a thread of its own with the first.
+    const size_t threadsBefore = CountThreads();
+    {
+        CWorkerCrew crew;
+        for (const bool bound : {false, true})
+            for (const auto& [workers, served] : {std::pair{4U, 0}, {4U, 1}, {2U, 0}})
+            {
+                // A worker that stayed has served before, and a new one has not.
+                static thread_local int32_t slicesOfThisThread = 0;
+                std::vector<int32_t> slicesBefore(workers);
+                std::vector<std::thread::id> ids(workers);
+                std::atomic<uint32_t> arrived = 0;
+                std::atomic<bool> met = true;
+                // Each waits for all the others, which only threads of their own can do.
+                const auto meet = [&] {
+                    ++arrived;
+                    met = WaitUntil([&] { return arrived == workers + 1; }) && met;
+                };
+                crew.Run(
+                    workers, bound,
+                    [&](uint32_t slice) {
+                        ids[slice] = std::this_thread::get_id();
+                        slicesBefore[slice] = slicesOfThisThread++;
+                        meet();
+                    },
+                    meet);
+                ASSERT_TRUE(met) << workers;
+
+                std::set<std::thread::id> distinct(ids.begin(), ids.end());
+                distinct.insert(std::this_thread::get_id());
+                EXPECT_EQ(distinct.size(), workers + 1);
+                EXPECT_THAT(slicesBefore, testing::Each(served)) << workers << (bound ? " bound" : "");
+                EXPECT_EQ(CountThreads(), threadsBefore + workers);
+            }
+    }
+    EXPECT_EQ(CountThreads(), threadsBefore);
+}
+
+TEST(WorkerCrew, TakesOneRunAtATime)
+{
+    CWorkerCrew crew;
+    std::atomic<int32_t> inside = 0;
+    std::atomic<int32_t> mostInside = 0;
+    std::atomic<int64_t> slicesRun = 0;
+    const auto runMany = [&] {
+        for (int32_t run = 0; run < 100; ++run)
+            crew.Run(
+                3, false,
+                [&](uint32_t /*slice*/) {
+                    mostInside = std::max(mostInside.load(), ++inside);
+                    ++slicesRun;
+                    --inside;
+                },
+                [] {});
+    };
+    std::thread other(runMany);
+    runMany();
+    other.join();
+    EXPECT_EQ(slicesRun, 600);
+    EXPECT_LE(mostInside, 3);
 }
 
 } // namespace

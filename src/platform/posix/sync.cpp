@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include <pthread.h>
 
@@ -87,6 +88,48 @@ Subscription::~Subscription()
 }
 
 } // namespace
+
+Lock::Lock()
+{
+    new (storage.As<std::mutex>()) std::mutex;
+}
+
+Lock::~Lock()
+{
+    std::destroy_at(storage.As<std::mutex>());
+}
+
+void Lock::lock()
+{
+    storage.As<std::mutex>()->lock();
+}
+
+void Lock::unlock()
+{
+    storage.As<std::mutex>()->unlock();
+}
+
+Condition::Condition()
+{
+    new (storage.As<std::condition_variable>()) std::condition_variable;
+}
+
+Condition::~Condition()
+{
+    std::destroy_at(storage.As<std::condition_variable>());
+}
+
+void Condition::Wait(std::unique_lock<Lock>& held)
+{
+    std::unique_lock lock(*held.mutex()->storage.As<std::mutex>(), std::adopt_lock);
+    storage.As<std::condition_variable>()->wait(lock);
+    lock.release();
+}
+
+void Condition::WakeAll()
+{
+    storage.As<std::condition_variable>()->notify_all();
+}
 
 CriticalSection::CriticalSection()
 {

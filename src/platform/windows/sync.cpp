@@ -66,6 +66,41 @@ void ReadWriteLock::unlock_shared()
     ReleaseSRWLockShared(storage.As<SRWLOCK>());
 }
 
+// Under Wine these two wait without a call to its server, unlike events, semaphores and the C run-time's locks.
+Lock::Lock()
+{
+    InitializeSRWLock(storage.As<SRWLOCK>());
+}
+
+Lock::~Lock() = default;
+
+void Lock::lock()
+{
+    AcquireSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
+void Lock::unlock()
+{
+    ReleaseSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
+Condition::Condition()
+{
+    InitializeConditionVariable(storage.As<CONDITION_VARIABLE>());
+}
+
+Condition::~Condition() = default;
+
+void Condition::Wait(std::unique_lock<Lock>& held)
+{
+    SleepConditionVariableSRW(storage.As<CONDITION_VARIABLE>(), held.mutex()->storage.As<SRWLOCK>(), INFINITE, 0);
+}
+
+void Condition::WakeAll()
+{
+    WakeAllConditionVariable(storage.As<CONDITION_VARIABLE>());
+}
+
 Event::Event(Kind kind)
 {
     const HANDLE event = CreateEventW(nullptr, kind == Kind::ManualReset, FALSE, nullptr);
