@@ -73,7 +73,10 @@ TEST(Correction, NeedsRunningCapture)
     {
         const Rig rig(SmallCamera(model));
         SCOPED_TRACE(*rig.settings.name);
+        // A Korvex M asks the camera for its mode as it processes a panorama, and a stop does not wait for that.
+        const Recorder images(rig, EVT_IMAGE16);
         ASSERT_TRUE(rig.camera.SendTurns());
+        images.Await();
         ASSERT_EQ(QCX_stopCapture(rig), QC_OK);
         rig.camera.TakeCommands();
         EXPECT_EQ(kPlain(rig, 0), QC_ERR_NOT_READY);
