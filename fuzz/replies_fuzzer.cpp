@@ -27,7 +27,10 @@ void ReadLens(Instance& instance)
     CDevice& device = instance.device;
     ICP icp = device.icpSlot[0].Get();
     icp.method = -2;
-    CCameraLens(device, device.serial).AgreeWithCamera(icp, device.channelCount - 1);
+    const auto record = device.hardware.Get();
+    if (!record)
+        return;
+    CCameraLens(device, device.serial).AgreeWithCamera(icp, *record, device.channelCount - 1);
     PlaceSectors(icp, device.channelImage.Get(0));
 }
 
