@@ -68,8 +68,9 @@ const std::vector<Export> kWithPointersAndChannel{
     X(getImageStatus), X(Denoise_getSettings), X(Denoise_setSettings)};
 
 const std::vector<Export> kWithPointers{
-    X(newDeviceList), X(GetAvailableDeviceList), X(GetDeviceFromConnectionString), X(loadConfigDevice), X(loadConfig), X(GetRequestTimeout),
-    X(getIndexFromProfileName), X(loadProfile), X(getNbSectors), X(GetCameraMode), X(getHardwareVariable),
+    X(newDeviceList), X(GetAvailableDeviceList), X(GetDeviceFromConnectionString), X(loadConfigDevice), X(loadConfig),
+    X(GetRequestTimeout), X(getIndexFromProfileName), X(loadProfile), X(getNbSectors), X(GetCameraMode),
+    X(getHardwareVariable),
     X(getBearingEx), X(getBearing), X(getBearingMovement), X(StareAt), X(StareAtPxl), X(MoveStaring),
     X(MoveStaringPxl), X(MoveStaringSpeed), X(getAlarmStatus), X(getMicroAlarmStatus), X(getAlarms),
     X(getHardwareStatus), X(setHardwareStatus)};
