@@ -111,6 +111,8 @@ QC_API int32_t QC_GetDeviceFromConnectionString(const char* text, DeviceConnecti
 /// For multicast the process must have started Windows Sockets. Opens the link. Reconfigures. Sends commands.
 /// @return QC_OK once the link has accepted the camera, or QC_ERR_REFUSED. How the set-up went is a line of
 ///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists.
+///         A correction file with a size or a sector count that no image can be made with gives that line
+///         [ERROR] (-3), and the levelled log the file and the value, at level 1.
 QC_API int32_t QCX_loadConfigDevice(QC_Handle device, const DeviceConnection* connection);
 QC_API int32_t QC_loadConfigDevice(const DeviceConnection* connection);
 

@@ -52,6 +52,8 @@ QC_ASSERT_OFFSET(SurveillanceResult, restricted, 0x2C);
 QC_ASSERT_OFFSET(SurveillanceResultList, count, 8);
 
 /// Adds the rules of a file to those of the process, which all instances share and nothing removes.
+/// An operator, a status or a datakey that is not known, or a threshold that is no number, is loaded all the same (a
+/// predicate that never holds, info, a value of -1, the leading digits) and logged at level 1 with its element's place.
 /// @return QC_OK, or QC_ERR_FAILED with nothing added for a null path or a file that is missing or not well-formed.
 QC_API int32_t QCX_setSurveillanceConfiguration(QC_Handle device, const char* path);
 QC_API int32_t QC_setSurveillanceConfiguration(const char* path);

@@ -43,6 +43,43 @@ bool DisplayFits(const ICP& icp, const ChannelImage& image)
            icp.display_height <= image.imageHeight;
 }
 
+/// Gives a record whose display cannot show the image the whole panorama.
+void FitDisplay(ICP& icp, const ChannelImage& image)
+{
+    DefaultTo(icp.display_count, icp.sector_count);
+    if (!DisplayFits(icp, image))
+        DisplayWholePanorama(icp);
+}
+
+/// Blames the height only when the width could do.
+SizeFault FindPairFault(const char* widthName, int32_t width, const char* heightName, int32_t height)
+{
+    if (IsUsableSize(width, height))
+        return {};
+    return height <= 0 && width > 0 ? SizeFault{heightName, height} : SizeFault{widthName, width};
+}
+
+SizeFault FindSectorFault(const ICP& icp, const ChannelImage& image)
+{
+    constexpr int32_t kMaxSectorCount = 0xFFFF;
+    if (icp.sector_count <= 0 || icp.sector_count > kMaxSectorCount)
+        return {"sector_count", icp.sector_count};
+    if (const SizeFault fault = FindPairFault("sector_width", icp.sector_width, "sector_height", icp.sector_height))
+        return fault;
+    if (const SizeFault fault = FindPairFault("width", icp.width, "height", icp.height))
+        return fault;
+    if (const SizeFault fault = FindPairFault("display_width", image.imageWidth, "display_height", image.imageHeight))
+        return fault;
+
+    ICP fitted = icp;
+    FitDisplay(fitted, image);
+    if (!DisplayFits(fitted, image))
+        return fitted.width > image.imageWidth ? SizeFault{"width", icp.width} : SizeFault{"height", icp.height};
+    if (fitted.display_count <= 0 || fitted.display_count > fitted.display_width)
+        return {"display_count", fitted.display_count};
+    return {};
+}
+
 } // namespace
 
 int32_t MultiplySizes(int32_t left, int32_t right)
@@ -141,18 +178,21 @@ void SizeImageFor(ChannelImage& image, const ICP& icp, CameraType type)
         image.SetSize(icp.width, icp.height);
 }
 
+SizeFault FindSizeFault(const ICP& icp, const ChannelImage& image, bool deliversSectors)
+{
+    if (icp.sector_count >= 2)
+        return FindSectorFault(icp, image);
+    if (deliversSectors && icp.sector_count < 1)
+        return {"sector_count", icp.sector_count};
+    return FindPairFault("width", image.imageWidth, "height", image.imageHeight);
+}
+
 std::optional<ICP> CheckSectorGeometry(ICP icp, const ChannelImage& image)
 {
-    constexpr int32_t kMaxSectorCount = 0xFFFF;
-    DefaultTo(icp.display_count, icp.sector_count);
-    if (!DisplayFits(icp, image))
-        DisplayWholePanorama(icp);
-
-    const bool sizesAreUsable = image.GetPixelCount() != 0 && IsUsableSize(icp.width, icp.height) &&
-                                IsUsableSize(icp.sector_width, icp.sector_height) && DisplayFits(icp, image);
-    const bool countsAreUsable = icp.sector_count > 0 && icp.sector_count <= kMaxSectorCount && icp.display_count > 0 &&
-                                 icp.display_count <= icp.display_width;
-    return sizesAreUsable && countsAreUsable ? std::optional(icp) : std::nullopt;
+    if (FindSectorFault(icp, image))
+        return std::nullopt;
+    FitDisplay(icp, image);
+    return icp;
 }
 
 } // namespace ZRV::SDK

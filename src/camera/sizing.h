@@ -55,6 +55,20 @@ FooterPosition GetFooterPosition(const ICP& icp, CameraType type, const LinkForm
 /// Gives the image the size of the panoramas that this camera makes with this record.
 void SizeImageFor(ChannelImage& image, const ICP& icp, CameraType type);
 
+/// A value of a channel's record that no image can be made with.
+struct SizeFault
+{
+    explicit operator bool() const { return field != nullptr; }
+
+    const char* field = nullptr; ///< As the correction file names it; null when the sizes can work.
+    int32_t value = 0;
+};
+
+/// The first value, in the order in which the record's sizes build on one another, that keeps the channel from making
+/// images. A record of fewer than two sectors makes whole images, and cannot when the model delivers sectors and the
+/// record has none.
+SizeFault FindSizeFault(const ICP& icp, const ChannelImage& image, bool deliversSectors);
+
 /// The one check of a sector channel's sizes. All that reads a sector or writes a panorama relies on it.
 /// @return The record with a display size that fits the image; nothing when there is none.
 std::optional<ICP> CheckSectorGeometry(ICP icp, const ChannelImage& image);

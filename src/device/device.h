@@ -167,6 +167,8 @@ private:
     ResultCode SetupDevice(const DeviceConnection& record);
     ResultCode SetupCamera(const DeviceConnection& record, CameraType type);
     void SetupChannel(const DeviceConnection& record, int32_t channel, const LinkFormat& link);
+    /// Logs each channel whose record no image can be made with. @return Whether every channel's can.
+    bool ReportUnusableRecords() const;
     void SetupScanningCamera(int32_t gain);
     void KeepHardwareRecord(DeviceConnection* clone);
     void InstallICP(const ICP& icp, int32_t channel, const LinkFormat& link);

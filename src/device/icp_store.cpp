@@ -89,6 +89,21 @@ ResultCode CICPStore::ReadFile(ICP& icp, const CHeapStringA& path, int32_t chann
     return QC_OK;
 }
 
+bool CICPStore::DeliversSectors(int32_t channel) const
+{
+    const CameraModel* const model = sources[channel].Get().model;
+    return model != nullptr && model->icp.sector_count >= 2;
+}
+
+std::optional<std::string> CICPStore::FindText(int32_t channel, const char* section, const char* key) const
+{
+    const auto file = CConfig::Open(GetFilePath(channel).Get());
+    const CSection* const found = file ? file->GetSection(section) : nullptr;
+    if (std::string text; found != nullptr && found->GetValue(key, text))
+        return text;
+    return std::nullopt;
+}
+
 bool CICPStore::WriteFile(const ICP& icp, int32_t channel) const
 {
     const auto file = CConfig::Open(GetFilePath(channel).Get());

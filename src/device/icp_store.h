@@ -32,7 +32,12 @@ public:
     void Forget(int32_t channel) { sources[channel].Set({}); }
 
     bool HasModel(int32_t channel) const { return sources[channel].Get().model != nullptr; }
+    /// Whether the channel's model makes a turn of sectors.
+    bool DeliversSectors(int32_t channel) const;
     CHeapStringA GetFilePath(int32_t channel) const { return sources[channel].Get().GetFilePath(); }
+
+    /// The text of one value in the channel's correction file; nothing when the file or the key is not there.
+    std::optional<std::string> FindText(int32_t channel, const char* section, const char* key) const;
 
     /// @return False, with the file as it was, when it cannot be read or written.
     bool WriteFile(const ICP& icp, int32_t channel) const;

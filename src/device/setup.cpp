@@ -1,6 +1,7 @@
 // Setting an instance up for the camera that a record describes.
 #include "device/device.h"
 #include "foundation/config.h"
+#include "foundation/logger.h"
 #include "link/serial_commands.h"
 
 namespace ZRV::SDK
@@ -66,8 +67,11 @@ ResultCode CDevice::SetupDevice(const DeviceConnection& record)
     for (int32_t channel = 0; channel < kMaxChannels; ++channel)
         icpStore.Forget(channel);
     const ResultCode result = type >= 0 ? SetupCamera(*clone, CameraType{type}) : QC_ERR_UNSUPPORTED;
+    const bool usable = type < 0 || ReportUnusableRecords();
     ReadTiltCalibration();
-    return restart ? StartCapture() : result;
+    const ResultCode outcome = restart ? StartCapture() : result;
+    // Capture would run, and not one image come.
+    return outcome == QC_OK && !usable ? QC_ERR_UNAVAILABLE : outcome;
 }
 
 ResultCode CDevice::SetupCamera(const DeviceConnection& record, CameraType type)
@@ -117,6 +121,29 @@ void CDevice::SetupChannel(const DeviceConnection& record, int32_t channel, cons
     });
     if (!isTrueToScale)
         imaging[channel].sfaInstance.SetShape({icp.sector_count, icp.width, icp.height});
+}
+
+bool CDevice::ReportUnusableRecords() const
+{
+    bool usable = true;
+    for (int32_t channel = 0; channel < channelCount; ++channel)
+    {
+        // Without a model there is no file to blame.
+        const SizeFault fault =
+            icpStore.HasModel(channel)
+                ? FindSizeFault(icpSlot[channel].Get(), channelImage.Get(channel), icpStore.DeliversSectors(channel))
+                : SizeFault{};
+        if (!fault)
+            continue;
+        usable = false;
+        const CHeapStringA file = icpStore.GetFilePath(channel);
+        const auto text = icpStore.FindText(channel, "image", fault.field);
+        const std::string value = text ? FormatText("\"image;%s;%s\"", fault.field, text->c_str())
+                                       : FormatText("%s %d", fault.field, fault.value);
+        Logger().Log(LogLevel::Failure, "Correction file %s: %s cannot be processed, channel %d makes no image",
+                     file.Get(), value.c_str(), channel);
+    }
+    return usable;
 }
 
 void CDevice::SetupScanningCamera(int32_t gain)

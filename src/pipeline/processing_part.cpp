@@ -38,6 +38,7 @@ bool CPRO::PrepareProcessing()
         return false;
     }
     prepared = true;
+    reportedFault.clear();
     ReadCountRanges();
     return true;
 }
@@ -56,10 +57,13 @@ try
         ICP icp = owner.icpSlot[channel].Get();
         if (icp.enabled < 0 && owner.cameraType == CameraType::KorvexU)
             icp.enabled = 1;
-        const auto plan =
-            ChannelPlan::Make(icp, owner.channelImage.Get(channel), channels[channel].IsSectorProcessingOnly());
+        const ChannelImage image = owner.channelImage.Get(channel);
+        const auto plan = ChannelPlan::Make(icp, image, channels[channel].IsSectorProcessingOnly());
         if (!plan)
+        {
+            ReportUnpreparedChannel(channel, FindSizeFault(icp, image, false));
             return false;
+        }
         plans[channel] = *plan;
     }
 
@@ -72,6 +76,17 @@ try
 catch (...)
 {
     return false;
+}
+
+void CPRO::ReportUnpreparedChannel(int32_t channel, const SizeFault& fault)
+{
+    // The next frame tries again, and meets the same cause until the record changes.
+    std::string cause =
+        FormatText("Processing of channel %d cannot be prepared: %s is %d", channel, fault.field, fault.value);
+    if (cause == reportedFault)
+        return;
+    reportedFault = std::move(cause);
+    Logger().LogStr(LogLevel::Failure, "%s", reportedFault.c_str());
 }
 
 void CPRO::ReadCountRanges()

@@ -53,6 +53,7 @@ private:
     static void OnLinkInfo(void* user, int32_t kind, ...);
 
     bool PrepareChannels();
+    void ReportUnpreparedChannel(int32_t channel, const SizeFault& fault);
     void ReadCountRanges();
     void ProcessWholeImage(const Frame& frame);
 
@@ -75,6 +76,7 @@ private:
     Platform::CriticalSection orientationLock;
 
     int32_t preparedChannels = 0;
+    std::string reportedFault; ///< Why the last preparation failed, until one succeeds.
     bool cameraIsCorrecting = false;
 };
 

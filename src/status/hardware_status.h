@@ -34,6 +34,7 @@ public:
 
 private:
     using Items = std::list<CSurveillanceData>;
+    struct RulePlace;
 
     static void UpdateThreadProc() noexcept;
     void StartUpdateThread();
@@ -42,9 +43,10 @@ private:
     void RefreshRegisteredVariables();
 
     void ParseCategory(const Platform::XmlElement& category, Items& items);
-    CSurveillanceData ParseData(const Platform::XmlElement& data, const std::string& category);
-    CSurveillanceState ParseState(const Platform::XmlElement& state);
-    SPredicate ParsePredicate(const Platform::XmlElement& predicate);
+    // Each logs what it cannot read as a rule at the place that it is given.
+    CSurveillanceData ParseData(const Platform::XmlElement& data, RulePlace place);
+    CSurveillanceState ParseState(const Platform::XmlElement& state, RulePlace place);
+    SPredicate ParsePredicate(const Platform::XmlElement& predicate, const RulePlace& place);
 
     std::atomic<bool> configured = false;
     std::atomic<bool> updateThreadRuns = false;

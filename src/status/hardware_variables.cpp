@@ -2,6 +2,8 @@
 
 #include "foundation/numeric.h"
 
+#include <algorithm>
+
 namespace ZRV::SDK
 {
 namespace
@@ -125,6 +127,11 @@ HardwareVariables DecodeStatusBlock(const StatusBlock& block)
     for (const Field& field : kFields)
         variables.emplace(field.name, Decode(block, field));
     return variables;
+}
+
+bool IsDecodedVariable(std::string_view name)
+{
+    return std::ranges::find(kFields, name, &Field::name) != kFields.end();
 }
 
 } // namespace ZRV::SDK

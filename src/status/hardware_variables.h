@@ -30,4 +30,7 @@ using HardwareVariables = std::map<std::string, HardwareVariable, std::less<>>;
 
 HardwareVariables DecodeStatusBlock(const StatusBlock& block);
 
+/// Whether the status block has a variable of that name. Names are case-sensitive.
+bool IsDecodedVariable(std::string_view name);
+
 } // namespace ZRV::SDK

@@ -7,7 +7,8 @@ namespace
 {
 
 using Simulator::Link;
-using testing::ElementsAre;
+using namespace std::string_literals;
+using namespace testing;
 using Size = std::pair<uint32_t, uint32_t>;
 
 void OfferHardwareTypes0To10()
@@ -113,6 +114,39 @@ TEST(Configuration, TheGeometryFollowsTheLinkUntilBuffersExist)
     QCX_CleanUp(rig);
     EXPECT_EQ(QCX_loadConfigUI(rig, nullptr), 0);
     EXPECT_EQ(GetImageSize(rig), Size(20, 40));
+}
+
+TEST(Configuration, ACorrectionValueThatNoImageCanBeMadeWithIsLoggedOnceAndFailsTheSetUp)
+{
+    if (RerunInChild({.environment = LoggingAt(1)}))
+        return;
+    const struct
+    {
+        const char* line;
+        const char* prepared; ///< Null when the channel can be prepared, and its frames still make no image.
+    } cases[] = {
+        {"image;sector_width;-32", "sector_width is -32"},
+        {"image;sector_count;0", nullptr},
+        {"image;width;many", "width is 0"},
+    };
+    for (const auto& [line, prepared] : cases)
+    {
+        const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Capturing, kSerialPlacement + line + ";\n");
+        ASSERT_TRUE(rig.camera.SendTurns(2)) << line;
+    }
+
+    const Lines logged = ReadLoggerLines();
+    for (const auto& [line, prepared] : cases)
+    {
+        const std::string blamed = ": \""s + line + "\" cannot be processed, channel 0 makes no image";
+        EXPECT_THAT(logged, Contains(AllOf(StartsWith("Correction file "), EndsWith(blamed))).Times(1)) << line;
+        if (prepared != nullptr)
+        {
+            EXPECT_THAT(logged, Contains("Processing of channel 0 cannot be prepared: "s + prepared).Times(1));
+        }
+    }
+    EXPECT_THAT(logged, Contains("Transit buffer processing failed with error code: 0").Times(2));
+    EXPECT_THAT(ReadPlainLog("SDK.log"), AllOf(SizeIs(3), Each(StartsWith("[ERROR] (-3) Device: KorvexM "))));
 }
 
 TEST(Configuration, ARefusedDialogLeavesTheContextOpen)

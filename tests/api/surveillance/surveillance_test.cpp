@@ -113,6 +113,45 @@ TEST(Surveillance, AFileThatCannotBeUsedAddsNothingAndLeavesTheSwitchDead)
     EXPECT_EQ(alarms.Count(), 1);
 }
 
+TEST(Surveillance, WhatARuleCannotUseIsLoggedWithItsPlaceAsTheFileIsLoaded)
+{
+    if (RerunInChild({.environment = LoggingAt(1)}))
+        return;
+    const Rig rig(SmallCamera(Model::KorvexS));
+    Alarms alarms(rig);
+    ASSERT_EQ(Load(rig), 0);
+    EXPECT_THAT(ReadLoggerLines(), ElementsAre("SDK loaded"));
+
+    ASSERT_EQ(Load(rig, R"(<KorvexSurveillanceConfig><Category name="Cooler">
+      <Data designation="Sane"><State status="alarm"><predicate datakey="detector_temp" operator="equal"/></State></Data>
+      <Data designation="Detector">
+        <State status="Alarm" message="warm">
+          <predicate datakey="detector_temp" operator="grater" threshold="90"/>
+          <predicate datakey="detector_temp" operator="greater" threshold="9O" logical="Or"/>
+        </State>
+        <State status="warning"><predicate operator="lesser" threshold=" -99999999999"/></State>
+        <LogValue datakey="Detector_temp"/>
+      </Data>
+    </Category></KorvexSurveillanceConfig>)"),
+              0);
+    const std::string data = "Surveillance rule Category \"Cooler\", Data 2 \"Detector\"";
+    EXPECT_THAT(ReadLoggerLines(),
+                ElementsAre("SDK loaded", data + ", State 1: status \"Alarm\" is unknown, read as info",
+                            data + ", State 1, predicate 1: operator \"grater\" is unknown, the predicate never holds",
+                            data + ", State 1, predicate 2: threshold \"9O\" is no number, read as 9",
+                            data + ", State 2, predicate 1: datakey missing, its value stays -1",
+                            data + ", State 2, predicate 1: threshold \" -99999999999\" is out of range, read as "
+                                   "-2147483648",
+                            data + ", LogValue: datakey \"Detector_temp\" names no variable, its value stays -1"));
+
+    // They are read as they always were: the misspelt alarm only informs.
+    QCX_setSurveillanceActive(rig, 1);
+    rig.camera.SetStatus("detector_temp", 95);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_THAT(alarms.Await(), HasSubstr(";Cooler/Sane 0 - -1;Cooler/Detector 0 warm -1;"));
+    QCX_setSurveillanceActive(rig, 0);
+}
+
 TEST(Surveillance, InstancesShareTheRulesTheBlockAndTheCountButAKorvexUCountsApart)
 {
     const Rig first(SmallCamera(Model::KorvexS));
