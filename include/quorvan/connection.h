@@ -110,7 +110,10 @@ QC_API int32_t QC_GetDeviceFromConnectionString(const char* text, DeviceConnecti
 /// A capture that was running goes on afterwards. The instance keeps a clone of the record.
 /// For multicast the process must have started Windows Sockets. Opens the link. Reconfigures. Sends commands.
 /// @return QC_OK once the link has accepted the camera, or QC_ERR_REFUSED. How the set-up went is a line of
-///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists.
+///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists. It tells
+///         only what the set-up itself sees: multicast starts after it, and no log tells when its sockets do not
+///         open, as without Windows Sockets. The instance keeps its role and neither sends nor hears; on a slave
+///         QCX_computeNUC(), which asks the master, then answers QC_ERR_NOT_READY.
 QC_API int32_t QCX_loadConfigDevice(QC_Handle device, const DeviceConnection* connection);
 QC_API int32_t QC_loadConfigDevice(const DeviceConnection* connection);
 
