@@ -34,7 +34,7 @@ QC_API int32_t QC_setHardwareType(void);
 
 /// Reads profile 0 to 11: its keyword, its display name in the thread's language (cut to fit) and its hardware
 /// bits. `text` and `mask` may be null. Sizes count the terminator. QCX_loadProfile() does not take three of the
-/// keywords: "*UNKNOWN", "*KORVEX-M" and "*KORVEX-U"; those cameras are set up from a DeviceConnection.
+/// keywords: "*UNKNOWN", "*KORVEX-M" and "*KORVEX-U"; a Korvex M or U is set up from its DeviceConnection.
 /// @return QC_OK, QC_ERR_BUFFER_SIZE for the keyword, QC_ERR_ARGUMENT when the profile is not offered.
 QC_API int32_t QCX_getAvailableProfile(QC_Handle device, int32_t index, char* keyword, int32_t keywordSize, char* text,
                                        int32_t textSize, uint32_t* mask);

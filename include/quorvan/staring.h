@@ -2,9 +2,9 @@
 /// Staring: the camera stops turning and delivers images of one direction (EVT_STARING16_INFO, EVT_STARING8_INFO).
 ///
 /// The functions act on channel 0 and send commands, but do not report how those went: they answer QC_OK once they
-/// have tried them, whatever the camera can do, and also before a set-up. QCX_IsStaring() tells when the camera
-/// stares, and ImageInfo where it looks. They answer QC_ERR_FAILED on a slave, QC_ERR_NOT_A_NUMBER for a value that
-/// is infinite or no number, and QC_ERR_UNAVAILABLE when they need the image geometry before it is known.
+/// have tried them, whatever the camera can do, QCX_StareAt() also before a set-up. QCX_IsStaring() tells when the
+/// camera stares, and ImageInfo where it looks. They answer QC_ERR_FAILED on a slave, QC_ERR_NOT_A_NUMBER for a value
+/// that is infinite or no number, and QC_ERR_UNAVAILABLE when they need the image geometry before it is known.
 #ifndef QUORVAN_STARING_H
 #define QUORVAN_STARING_H
 
