@@ -118,7 +118,7 @@ QC_API int32_t QCX_loadConfigDevice(QC_Handle device, const DeviceConnection* co
 QC_API int32_t QC_loadConfigDevice(const DeviceConnection* connection);
 
 /// Configures the camera link and multicast from an XML file; QCX_loadProfile() then names the kind of camera.
-/// Opens the link. Reconfigures.
+/// Multicast sockets that do not open go as unseen as with QCX_loadConfigDevice(). Opens the link. Reconfigures.
 /// @return QC_OK or QC_ERR_REFUSED.
 QC_API int32_t QCX_loadConfig(QC_Handle device, const char* xmlPath);
 QC_API int32_t QC_loadConfig(const char* xmlPath);

@@ -19,9 +19,9 @@
 /// | 8 | Korvex M | 0x200 |
 /// | 9 | Korvex U | 0x400 |
 ///
-/// The Quorvan HD and the Korvex S share 0x8, so this result does not tell them apart: the hardware type does.
-/// 0x20 stands only in the masks of the profile and camera type of a Korvex U's visible device. Discovery takes a
-/// Korvex U when the hardware mask has 0x80; 0x400 offers only its profile and camera type.
+/// The Quorvan HD and the Korvex S share 0x8, so this result does not tell them apart: DeviceConnection's
+/// `hardwareType` does. 0x20 stands only in the masks of the profile and camera type of a Korvex U's visible device.
+/// Discovery takes a Korvex U when the hardware mask has 0x80; 0x400 offers only its profile and camera type.
 /// @return The bit of the camera's hardware type, plus 0x10 when its flag is set and 0x4 for revision 1; 0 before
 ///         a set-up; 0xFFFFFFF9, (uint32_t)QC_ERR_ARGUMENT, for a null handle, which looks like a mask of many bits.
 QC_API uint32_t QCX_getHardwareType(QC_Handle device);
