@@ -110,14 +110,17 @@ QC_API int32_t QC_GetDeviceFromConnectionString(const char* text, DeviceConnecti
 /// A capture that was running goes on afterwards. The instance keeps a clone of the record.
 /// For multicast the process must have started Windows Sockets. Opens the link. Reconfigures. Sends commands.
 /// @return QC_OK once the link has accepted the camera, or QC_ERR_REFUSED. How the set-up went is a line of
-///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists.
-///         A correction file with a size or a sector count that no image can be made with gives that line
-///         [ERROR] (-3), and the levelled log the file and the value, at level 1.
+///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists. It tells
+///         only what the set-up itself sees. A correction file with a size or a sector count that no image can be
+///         made with gives that line [ERROR] (-3), and the levelled log the file and the value, at level 1.
+///         Multicast starts after it, and no log tells when its sockets do not open, as without Windows Sockets.
+///         The instance keeps its role and neither sends nor hears; on a slave QCX_computeNUC(), which asks the
+///         master, then answers QC_ERR_NOT_READY.
 QC_API int32_t QCX_loadConfigDevice(QC_Handle device, const DeviceConnection* connection);
 QC_API int32_t QC_loadConfigDevice(const DeviceConnection* connection);
 
 /// Configures the camera link and multicast from an XML file; QCX_loadProfile() then names the kind of camera.
-/// Opens the link. Reconfigures.
+/// Multicast sockets that do not open go as unseen as with QCX_loadConfigDevice(). Opens the link. Reconfigures.
 /// @return QC_OK or QC_ERR_REFUSED.
 QC_API int32_t QCX_loadConfig(QC_Handle device, const char* xmlPath);
 QC_API int32_t QC_loadConfig(const char* xmlPath);

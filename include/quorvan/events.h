@@ -15,6 +15,11 @@
 
 /// Event codes. A registration names exactly one. A mask of several codes is accepted all the same, and receives
 /// nothing.
+///
+/// EVT_NUC_IN_PROGRESS follows a correction that the camera makes by itself: 1 with each of its frames, on the
+/// channel whose sector shows it, and then 0 once, on channel 0. Those frames are not placed, and the turn that the
+/// correction interrupts is lost. A correction that the library computes from images raises none: either kind on a
+/// Quorvan I or II or the visible sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
@@ -29,7 +34,7 @@ enum
     EVT_STARING8_INFO = 0x200,    ///< An 8-bit staring image, in the info form.
     EVT_ALARMS = 0x400,           ///< data: SurveillanceResultList.
     EVT_GEOMETRY_CHANGED = 0x800, ///< data: the frame that announced the new image size; size: bytes.
-    EVT_NUC_IN_PROGRESS = 0x1000, ///< size: 1 when the camera starts correcting itself, 0 when it is done.
+    EVT_NUC_IN_PROGRESS = 0x1000, ///< size: 1 for each frame of the camera's correction, then 0. See above.
     EVT_MASTER_TILT = 0x2000,     ///< On a slave. data: MasterTiltState; size: its movement, read as int32_t.
     EVT_CAMERA_MODE = 0x4000,     ///< Posted. size: the camera's new mode, 0 to 7.
     EVT_FRAME_FOOTER = 0x8000,    ///< data: FooterEventRecord.
@@ -44,10 +49,15 @@ enum
 };
 
 /// Kinds of EVT_ERROR.
+///
+/// Each channel has two panorama buffers: one is filled while the other is processed and handed to the callbacks.
+/// When neither is free, EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one
+/// frame; no image callback comes for it. Whatever keeps a panorama in processing longer than a turn takes causes
+/// it: slow image callbacks, and also the filters, the stabilisation and the conversion to 8 bits.
 enum
 {
     EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.
-    EVT_ERROR_NO_BUFFER = 2,      ///< The callbacks are too slow. data: turns dropped so far.
+    EVT_ERROR_NO_BUFFER = 2,      ///< An image was dropped. data: how many so far; image number: its own.
     EVT_ERROR_WRONG_IMAGE = 3,    ///< A frame is short or its footer is wrong. data: the footer's image type.
     EVT_ERROR_LINK = 4,           ///< data: the camera-link library's code; image number: its parameter.
     EVT_ERROR_SECTOR_POSITION = 5 ///< A sector was taken at an unusual bearing. data: its index.
@@ -118,7 +128,8 @@ typedef void (*QC_ExtraCallback)(void* data, uint64_t size, int32_t imageNumber,
 /// Any of the three, cast to this type for the registration.
 typedef void (*QC_Callback)(void);
 
-/// Registers a function for one event. The registration lasts until it is removed or the instance is freed.
+/// Registers a function for one event. The registration lasts until it is removed or the instance is freed. Waits
+/// for the list of registrations as QCX_unregisterCallback() does.
 /// @param mode 1 for channel 1, which takes only images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
 ///        Channel 1's other events (EVT_STABILISATION, EVT_ERROR) are registered with mode 0 and EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
@@ -131,9 +142,11 @@ QC_API int32_t QCX_registerImageCallback(QC_Handle device, uint32_t mask, QC_Cal
                                          int32_t mode);
 QC_API int32_t QC_registerImageCallback(uint32_t mask, QC_Callback function, void* user, int32_t mode);
 
-/// Removes a registration. It does not wait: a call that is already under way runs to its end, also after this has
-/// returned. QCX_freeInstance() waits for every call.
-/// @return QC_OK, also for an unknown identifier; QC_ERR_NOT_OBTAINED.
+/// Removes a registration. It does not wait for the function: a call that is already under way runs to its end, also
+/// after this has returned. QCX_freeInstance() waits for every call. It does wait for the list of registrations,
+/// which capture takes for each event it raises: up to 250 tries 10 ms apart, so that with many registrations during
+/// capture one call can take a second or more.
+/// @return QC_OK, also for an unknown identifier; QC_ERR_NOT_OBTAINED when the list stayed taken for all 250.
 QC_API int32_t QCX_unregisterCallback(QC_Handle device, int32_t id);
 QC_API int32_t QC_unregisterCallback(int32_t id);
 

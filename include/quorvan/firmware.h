@@ -9,19 +9,23 @@
 /// of 100; otherwise the camera-link library calls it as it sees fit.
 typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
 
-/// Uploads a firmware file and blocks until that is over. A Korvex M takes an Intel HEX file, which is checked
-/// before the camera is touched; the Korvex S, X and U, and every ".rbf" file, go through the camera-link library.
-/// A slave and any other camera upload nothing and answer QC_OK.
+/// Uploads a firmware file and blocks until that is over. A Korvex M takes an Intel HEX file whose data fit its
+/// flash of 128 KiB from the first record on, which is checked before the camera is touched; the Korvex S, X and U,
+/// and every ".rbf" file, go through the camera-link library. A slave and any other camera upload nothing and
+/// answer QC_OK.
 /// @param path UTF-8.
 /// @param progress May be null.
 /// @return QC_OK; QC_ERR_FAILED, also while another upload runs; QC_ERR_NO_LINK. For a Korvex M also
-///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file or a camera that
-///         does not answer, and -4 when writing failed: the flash is then empty, and the upload must be repeated
-///         with `skipBootEntry`.
+///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file (one larger
+///         than the flash among them) or a camera that does not answer, and -4 when writing failed: the flash is
+///         then empty and the camera stays in its boot loader, so the upload is repeated with `skipBootEntry`.
+///         QC_ERR_FAILED from a boot loader that stops answering can leave the flash empty as well.
 QC_API int32_t QCX_uploadFirmware(QC_Handle device, const char* path, QC_ProgressCallback progress, void* user);
 QC_API int32_t QC_uploadFirmware(const char* path, QC_ProgressCallback progress, void* user);
 
-/// As QCX_uploadFirmware(), with a UTF-16 path. `skipBootEntry` is for a camera that is already in its boot loader.
+/// As QCX_uploadFirmware(), with a UTF-16 path. `skipBootEntry` is only for a Korvex M that is already in its boot
+/// loader, as after -4: one that runs its firmware takes none of the boot loader's commands, and the upload answers
+/// -4 with the flash untouched.
 QC_API int32_t QCX_uploadFirmwareW(QC_Handle device, const QC_WideChar* path, QC_ProgressCallback progress, void* user,
                                    uint8_t skipBootEntry);
 QC_API int32_t QC_uploadFirmwareW(const QC_WideChar* path, QC_ProgressCallback progress, void* user,

@@ -1,9 +1,10 @@
 /// @file
 /// Bearing and tilt. The `Ex` functions carry degrees, the others hundredths of a degree, cut toward zero.
 ///
-/// The functions send commands; on a slave the tilt is read from what the master last announced. An angle that is
-/// infinite or no number answers QC_ERR_NOT_A_NUMBER. Unless a function says otherwise, whatever keeps a command
-/// from its answer answers QC_ERR_SERIAL, also a missing camera link and a camera that was never set up.
+/// The functions send commands; on a slave the tilt is read from what the master last announced, the tilt setters
+/// answer QC_ERR_NOT_MASTER and the bearing functions QC_ERR_SERIAL. An angle that is infinite or no number answers
+/// QC_ERR_NOT_A_NUMBER. Unless a function says otherwise, whatever keeps a command from its answer answers
+/// QC_ERR_SERIAL, also a missing camera link. Before a set-up the instance has no bearing, as a Quorvan I or II.
 ///
 /// A Korvex M has no tilt head. On its master QCX_setTiltEx(), QCX_setTiltExAsync() and QCX_setTilt() answer QC_OK
 /// and send nothing, and the tilt reads 0; yet QCX_getTiltRangeEx() answers the calibration's range, and
@@ -26,7 +27,12 @@ enum
     QC_TILT_DOWN = 3
 };
 
-/// Points the camera at a bearing, without waiting for it to get there. @return QC_OK or QC_ERR_SERIAL.
+/// Stops the head at a bearing, without waiting for it to get there: a turning Korvex S, X, M or U stands there and
+/// then reports staring (QCX_IsStaring()), and one that stares turns its direction there. A Quorvan HD only stands
+/// where it is.
+/// The bearing is sent as given, neither wrapped nor checked: 720 and -90 reach the camera as they are.
+/// @return QC_OK; QC_ERR_SERIAL, also for a camera without a bearing and for a bearing that the command cannot carry
+///         (beyond 999999.9 degrees either way, or 999.9999 while a Korvex S, X or U stares), which is not sent.
 QC_API int32_t QCX_setBearingEx(QC_Handle device, double degrees);
 QC_API int32_t QC_setBearingEx(double degrees);
 
@@ -34,7 +40,8 @@ QC_API int32_t QC_setBearingEx(double degrees);
 QC_API int32_t QCX_setBearing(QC_Handle device, int32_t hundredths);
 QC_API int32_t QC_setBearing(int32_t hundredths);
 
-/// Reads the bearing. @return QC_OK, QC_ERR_SERIAL; QC_ERR_UNSUPPORTED or QC_ERR_FAILED for a camera that cannot say.
+/// Reads the bearing. @return QC_OK, QC_ERR_SERIAL; QC_ERR_UNSUPPORTED for a Quorvan HD, and QC_ERR_FAILED for
+///         another camera that cannot say and before a set-up.
 QC_API int32_t QCX_getBearingEx(QC_Handle device, double* degrees);
 QC_API int32_t QC_getBearingEx(double* degrees);
 
@@ -42,8 +49,10 @@ QC_API int32_t QC_getBearingEx(double* degrees);
 QC_API int32_t QCX_getBearing(QC_Handle device, int32_t* hundredths);
 QC_API int32_t QC_getBearing(int32_t* hundredths);
 
-/// Makes the head turn or stand, by a QC_BEARING_ value. @return QC_OK, QC_ERR_FAILED when it cannot, or a serial
-/// result.
+/// Makes the head turn or stand, by a QC_BEARING_ value. Every value but QC_BEARING_FIXED makes it turn: 7, say,
+/// answers QC_OK.
+/// @return QC_OK; QC_ERR_FAILED for a camera without a bearing and before a set-up; QC_ERR_SERIAL, and for a
+///         Quorvan HD told to turn the results of its two commands ORed together.
 QC_API int32_t QCX_setBearingMovement(QC_Handle device, uint8_t mode);
 QC_API int32_t QC_setBearingMovement(uint8_t mode);
 

@@ -24,9 +24,12 @@ QC_ASSERT_SIZE(SectorScanSettings, 24);
 QC_ASSERT_OFFSET(SectorScanSettings, sectors, 8);
 QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 
-/// Chooses the background and the ranges. Sends commands.
-/// @return QC_OK; QC_ERR_ARGUMENT for an angle outside 0 to 360 or ranges that the camera refuses;
-///         QC_ERR_FAILED for null settings or an unexpected reply; QC_ERR_SERIAL.
+/// Chooses the background and the ranges, and on a Korvex M sends the ranges to the camera. Sends commands.
+/// Any other camera, and an instance not yet set up, keeps the settings and sends nothing: on a Korvex M set up
+/// later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
+/// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT for an angle outside 0 to 360 or ranges that the
+///         camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial channel that does not
+///         open; QC_ERR_SERIAL.
 QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
 QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
 

@@ -1,15 +1,18 @@
 /// @file
 /// Staring: the camera stops turning and delivers images of one direction (EVT_STARING16_INFO, EVT_STARING8_INFO).
 ///
-/// The functions act on channel 0 and send commands, but do not report how those went: ImageInfo tells where the
-/// camera looks. They answer QC_ERR_FAILED on a slave, QC_ERR_NOT_A_NUMBER for a value that is infinite or no
-/// number, and QC_ERR_UNAVAILABLE when they need the image geometry before it is known.
+/// The functions act on channel 0 and send commands, but do not report how those went: they answer QC_OK once they
+/// have tried them, whatever the camera can do, QCX_StareAt() also before a set-up. QCX_IsStaring() tells when the
+/// camera stares, and ImageInfo where it looks. They answer QC_ERR_FAILED on a slave, QC_ERR_NOT_A_NUMBER for a value
+/// that is infinite or no number, and QC_ERR_UNAVAILABLE when they need the image geometry before it is known.
 #ifndef QUORVAN_STARING_H
 #define QUORVAN_STARING_H
 
 #include "base.h"
 
-/// Stares at {bearing, tilt} in degrees. Blocks like QCX_setTiltEx().
+/// Stares at {bearing, tilt} in degrees: sets the bearing, brought into 0 to 360, as QCX_setBearingEx() does, which
+/// stops a turning camera, then the tilt as QCX_setTiltEx() does, blocking as it does. @return QC_OK once both have
+/// been tried; see above.
 QC_API int32_t QCX_StareAt(QC_Handle device, const double angles[2]);
 QC_API int32_t QC_StareAt(const double angles[2]);
 
@@ -31,7 +34,9 @@ QC_API int32_t QC_MoveStaringPxl(const int32_t offsets[2]);
 QC_API int32_t QCX_MoveStaringSpeed(QC_Handle device, const double speeds[2]);
 QC_API int32_t QC_MoveStaringSpeed(const double speeds[2]);
 
-/// Sends nothing. @return 1 while the camera's frames say that it stares (and for a null handle), else 0.
+/// Tells whether the camera stares, as its frames say: after a command, from the first frame taken staring. Only a
+/// Korvex S (not its visible sensor), X, M or U (on one device) ever does. Sends nothing.
+/// @return 1 while the camera's frames say that it stares (and for a null handle), else 0.
 QC_API uint8_t QCX_IsStaring(QC_Handle device);
 QC_API uint8_t QC_IsStaring(void);
 
