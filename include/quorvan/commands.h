@@ -84,6 +84,7 @@ QC_API int32_t QC_getHardwareVariable(CameraVariablesRecord* record);
 QC_API int32_t QCX_StartPeriphericsCalibration(QC_Handle device, uint8_t unused, uint8_t wait);
 QC_API int32_t QC_StartPeriphericsCalibration(uint8_t unused, uint8_t wait);
 
+/// Which cameras correct themselves, and how long each call blocks, is in docs/guide.md.
 /// Evens out the detector's rows. Most cameras correct themselves, and the call may block until they have (five
 /// minutes at most). For the others the library closes the shutter and holds images back for about eight seconds.
 /// A slave only asks its master for the correction table.

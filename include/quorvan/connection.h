@@ -1,5 +1,6 @@
 /// @file
 /// Finding a camera and setting an instance up for it.
+/// docs/guide.md tells what connection strings are, and how instances share a camera as master and slaves.
 #ifndef QUORVAN_CONNECTION_H
 #define QUORVAN_CONNECTION_H
 

@@ -23,6 +23,7 @@ QC_API QC_Handle QCX_newInstance(const char* name);
 QC_API int32_t QCX_freeInstance(QC_Handle device);
 
 /// Tells whether the instance commands its camera, or follows a master over multicast.
+/// docs/guide.md tells how to make an instance a slave, and what a slave may do.
 /// @return 1 for a master (and for a null handle), 0 for a slave.
 QC_API uint8_t QCX_isMaster(QC_Handle device);
 QC_API uint8_t QC_isMaster(void);

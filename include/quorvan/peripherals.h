@@ -1,5 +1,6 @@
 /// @file
 /// The compass, clinometer and position receiver of the Korvex S and X. All values are in the camera's own units.
+/// The thresholds that raise EVT_PERIPHERALS are in peripherics.csv, which docs/reference.md describes.
 #ifndef QUORVAN_PERIPHERALS_H
 #define QUORVAN_PERIPHERALS_H
 

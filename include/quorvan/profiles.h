@@ -50,6 +50,7 @@ QC_API int32_t QC_getAvailableCameraType(uint32_t n, char* text, int32_t textSiz
 QC_API int32_t QCX_getIndexFromProfileName(QC_Handle device, const char* name, uint32_t* index);
 QC_API int32_t QC_getIndexFromProfileName(const char* name, uint32_t* index);
 
+/// The keywords, and the layout of a profile file, are in docs/guide.md and docs/reference.md.
 /// Applies a camera keyword such as "*KORVEX-S", "*NO_NUC", "*WEATHER HOT", or the profile file at this path.
 /// Any other text is a path: "*KORVEX-M", say, answers QC_ERR_FAILED unless a file of that name opens.
 /// Every text leaves the instance with one channel. Sends commands. The keyword of a rotating camera reconfigures.

@@ -1,5 +1,6 @@
 /// @file
 /// Converting between pixel values and temperatures with the law that a profile file carries.
+/// Which cameras have temperatures, and where they are read, is in docs/guide.md.
 ///
 /// Temperatures are signed integers in the file's own unit. The getters and conversions answer QC_ERR_NOT_READY
 /// for a file without a law, never block, and may use one profile from several threads at once.
