@@ -136,8 +136,7 @@ try
         return;
     int32_t result = 0;
     callback->Invoke({slot.buffer, slot.index, slot.details}, &result);
-    // A failure that each frame meets again is logged once, until a frame gets through.
-    if (result != 1 && result != std::exchange(lastResult, result))
+    if (result != 1)
         Logger().LogInt(LogLevel::Failure, "Transit buffer processing failed with error code: %d", result);
 }
 catch (...)

@@ -85,7 +85,6 @@ private:
 
     Threading::CReadWriteExclusion callbackLock;
     std::unique_ptr<Callback> callback;
-    int32_t lastResult = 1; ///< Of the transit thread's last delivery.
 
     Threading::CThreadLoopEx<CTransitBuffers*> loopThread{this, LoopFunction};
 };

@@ -145,7 +145,7 @@ TEST(Configuration, ACorrectionValueThatNoImageCanBeMadeWithIsLoggedOnceAndFails
             EXPECT_THAT(logged, Contains("Processing of channel 0 cannot be prepared: "s + prepared).Times(1));
         }
     }
-    EXPECT_THAT(logged, Contains("Transit buffer processing failed with error code: 0").Times(2));
+    EXPECT_THAT(logged, Contains("Transit buffer processing failed with error code: 0"));
     EXPECT_THAT(ReadPlainLog("SDK.log"), AllOf(SizeIs(3), Each(StartsWith("[ERROR] (-3) Device: KorvexM "))));
 }
 
