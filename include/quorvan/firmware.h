@@ -15,9 +15,9 @@ typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
 /// @param path UTF-8.
 /// @param progress May be null.
 /// @return QC_OK; QC_ERR_FAILED, also while another upload runs; QC_ERR_NO_LINK. For a Korvex M also
-///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file or a camera that
-///         does not answer, and -4 when writing failed: the flash is then empty, and the upload must be repeated
-///         with `skipBootEntry`.
+///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file (also one cut
+///         short at the end of a record, which lacks the end-of-file record) or a camera that does not answer, and -4
+///         when writing failed: the flash is then empty, and the upload must be repeated with `skipBootEntry`.
 QC_API int32_t QCX_uploadFirmware(QC_Handle device, const char* path, QC_ProgressCallback progress, void* user);
 QC_API int32_t QC_uploadFirmware(const char* path, QC_ProgressCallback progress, void* user);
 
