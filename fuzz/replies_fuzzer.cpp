@@ -49,7 +49,7 @@ void AskHardwareStatus(Instance& instance)
 
 void UploadFirmware(Instance& instance)
 {
-    static const std::string path = WriteSdkFile("firmware.hex", ":0100000042\n");
+    static const std::string path = WriteSdkFile("firmware.hex", ":0100000042\n:00000001FF\n");
     instance.device.UploadFirmware(CHeapStringA(path).ToWide(), nullptr, nullptr, false);
     instance.camera.Set("ST 950", 0);
 }

@@ -82,7 +82,7 @@ enum
     QC_ERR_BACKUP = -20,         ///< The correction file could not be copied to its backup.
     QC_ERR_NO_BACKUP = -21,      ///< The correction file has no backup.
     QC_ERR_RESTORE = -22,        ///< The backup could not be copied over the correction file.
-    QC_ERR_CHANNEL_EVENT = 160   ///< Mode 1 does not take that event. Positive, so it looks like an identifier.
+    QC_ERR_CHANNEL_EVENT = 160   ///< Mode 1 does not take that event. Positive, but no identifier is 160.
 };
 
 #endif

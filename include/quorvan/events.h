@@ -133,7 +133,7 @@ typedef void (*QC_Callback)(void);
 /// @param mode 1 for channel 1, which takes only images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
 ///        Channel 1's other events (EVT_STABILISATION, EVT_ERROR) are registered with mode 0 and EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
-///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive; QC_ERR_NOT_OBTAINED.
+///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive but never an identifier; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);
 QC_API int32_t QC_registerCallback(uint32_t mask, QC_Callback function, int32_t mode);
 

@@ -17,8 +17,9 @@ typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
 /// @param progress May be null.
 /// @return QC_OK; QC_ERR_FAILED, also while another upload runs; QC_ERR_NO_LINK. For a Korvex M also
 ///         QC_ERR_UNSUPPORTED for firmware too old to be replaced, QC_ERR_UNAVAILABLE for a bad file (one larger
-///         than the flash among them) or a camera that does not answer, and -4 when writing failed: the flash is
-///         then empty and the camera stays in its boot loader, so the upload is repeated with `skipBootEntry`.
+///         than the flash, and one cut short at the end of a record, which lacks the end-of-file record, among them)
+///         or a camera that does not answer, and -4 when writing failed: the flash is then empty and the camera
+///         stays in its boot loader, so the upload is repeated with `skipBootEntry`.
 ///         QC_ERR_FAILED from a boot loader that stops answering can leave the flash empty as well.
 QC_API int32_t QCX_uploadFirmware(QC_Handle device, const char* path, QC_ProgressCallback progress, void* user);
 QC_API int32_t QC_uploadFirmware(const char* path, QC_ProgressCallback progress, void* user);

@@ -29,7 +29,7 @@ struct CProfileFile
     /// Appends each command to rs.log in the folder that TMP names, and sends it when there is a channel.
     void ReplaySerialScript(CSerialLink* serial) const;
 
-    std::optional<ImageFormat> imageFormat; ///< Even one that is not valid says that the camera has no sectors.
+    std::optional<ImageFormat> imageFormat; ///< A valid one, once taken, says that the camera has no sectors.
     std::optional<int32_t> pixelMapShift;
     std::optional<int32_t> pixelMapGap;
     std::vector<NucCoefficients> nucTable;

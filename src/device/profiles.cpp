@@ -162,7 +162,8 @@ void CDevice::ApplyProfileFile(const CProfileFile& profile)
         image.pixelMapShift = profile.pixelMapShift ? *profile.pixelMapShift : image.pixelMapShift;
         image.pixelMapGap = profile.pixelMapGap ? *profile.pixelMapGap : image.pixelMapGap;
     });
-    if (format && (imageChanged || !format->IsValid()))
+    // The sectors are forgotten only for a format that is taken: values that change nothing change nothing.
+    if (format && format->IsValid() && imageChanged)
         icpSlot[0].Set(nullptr);
 
     CRowTables& rowTables = processing.channels[0].chain.rowTables;

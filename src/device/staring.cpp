@@ -83,7 +83,9 @@ ResultCode CDevice::StopStaring(bool restoreTilt)
         return QC_ERR_FAILED;
     // Read first: the state is gone as soon as the camera turns again.
     const CStareState::Snapshot before = stare[0].Get();
-    if (!before.active)
+    // A camera that has been told to stare may not have said so yet, and would stare on unstopped.
+    const bool commanded = before.target.bearing != kNoAngle || before.target.tilt != kNoAngle;
+    if (!before.active && !commanded)
         return QC_OK;
     SetBearingMovement(QC_BEARING_ROTATING);
     if (restoreTilt && before.activationTilt != kNoAngle)

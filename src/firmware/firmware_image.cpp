@@ -44,7 +44,8 @@ std::optional<std::vector<CFWRecord>> SplitRecords(const CByteBuffer& file)
     return records;
 }
 
-/// @return Empty when the records overlap, descend or do not fit the flash.
+/// @return Empty when the records overlap, descend or do not fit the flash, and for a file cut short: only the
+///         end-of-file record tells a whole file from one that stops at the end of a record.
 std::vector<uint8_t> BuildImage(std::span<const CFWRecord> records)
 {
     std::vector<uint8_t> image;
@@ -74,7 +75,7 @@ std::vector<uint8_t> BuildImage(std::span<const CFWRecord> records)
     }
     const bool hasData = std::ranges::any_of(
         records, [](const CFWRecord& record) { return record.type == CFWRecord::Type::Data && !record.data.empty(); });
-    return hasData ? image : std::vector<uint8_t>();
+    return hasData && ended ? image : std::vector<uint8_t>();
 }
 
 } // namespace

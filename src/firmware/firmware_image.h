@@ -42,7 +42,8 @@ public:
     using Block = std::array<uint8_t, kBlockSize>;
 
     /// The image starts at its first record, and its gaps hold what erased flash does.
-    /// @return False, leaving it empty, unless the whole file is sound, holds data and fits the flash.
+    /// @return False, leaving it empty, unless the whole file is sound, holds data, fits the flash and has its
+    ///         end-of-file record.
     bool Load(const CHeapStringW& path);
     bool Parse(const CByteBuffer& file);
 

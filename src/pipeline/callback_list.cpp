@@ -32,6 +32,13 @@ bool EnsureThread(CImageCallbackRecord& record, bool named)
     }
 }
 
+/// The refusal of a channel-1 event is positive too, so no registration may answer it.
+int32_t NextIdentifier()
+{
+    const int32_t id = ++lastIdentifier;
+    return id != QC_ERR_CHANNEL_EVENT ? id : ++lastIdentifier;
+}
+
 } // namespace
 
 CDelivery::CDelivery(CCallbackList& list, Audience audience, uint32_t mask, const EventData& event)
@@ -78,7 +85,7 @@ int32_t CCallbackList::Register(uint32_t mask, QC_Callback function, void* user)
     if (closed)
         return QC_ERR_FAILED;
     FreeEndedRecords();
-    CImageCallbackRecord& record = callbacks.emplace_back(*this, mask, function, user, ++lastIdentifier);
+    CImageCallbackRecord& record = callbacks.emplace_back(*this, mask, function, user, NextIdentifier());
     record.lastDelivery = deliveriesRaised;
     return record.id;
 }

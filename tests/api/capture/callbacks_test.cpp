@@ -24,6 +24,21 @@ TEST(Callbacks, RegistrationChecksItsArgumentsAndCountsAcrossInstances)
     EXPECT_EQ(QCX_unregisterImageCallback(rig, 99), 0);
 }
 
+TEST(Callbacks, NoIdentifierLooksLikeTheRefusalOfAChannelEvent)
+{
+    ASSERT_EQ(QC_connect(), 0);
+    std::vector<int32_t> ids(200);
+    for (int32_t& id : ids)
+        id = QC_registerCallback(EVT_ERROR, Ignore, 0);
+
+    std::vector<int32_t> expected(201);
+    std::iota(expected.begin(), expected.end(), 2);
+    std::erase(expected, QC_ERR_CHANNEL_EVENT);
+    EXPECT_EQ(ids, expected);
+    for (const int32_t id : ids)
+        EXPECT_EQ(QC_unregisterCallback(id), QC_OK);
+}
+
 TEST(Callbacks, EachReceivesTheChannelsThatItAskedFor)
 {
     const Rig rig(SmallCamera(Model::KorvexU), Rig::Start::Capturing, kNoCorrection);

@@ -120,9 +120,10 @@ TEST_F(FirmwareUpload, SpeaksToTheBootLoaderInItsOrder)
 
 TEST_F(FirmwareUpload, ABadFileLeavesTheCameraUntouched)
 {
-    const std::string cut = Record(0, 0, MakeImage(16)) + Record(0, 16, MakeImage(16)).substr(0, 20);
+    const std::string whole = Record(0, 0, MakeImage(16)) + Record(0, 16, MakeImage(16));
     for (const std::string& path : {"missing.hex"s, ""s, WriteFile(TestFolder() / "empty.hex", ""),
-                                    WriteFile(TestFolder() / "cut.hex", cut), WriteHex(kFlashSize + 16)})
+                                    WriteFile(TestFolder() / "cut.hex", whole.substr(0, whole.size() - 12)),
+                                    WriteFile(TestFolder() / "unended.hex", whole), WriteHex(kFlashSize + 16)})
     {
         EXPECT_EQ(Upload(rig, path), QC_ERR_UNAVAILABLE) << path;
         EXPECT_EQ(UploadInBootLoader(rig, path), QC_ERR_UNAVAILABLE) << path;

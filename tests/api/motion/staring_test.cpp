@@ -147,6 +147,27 @@ TEST_F(Staring, EndsWithTheFirstTurningFrameAndMayRestoreTheTilt)
     }
 }
 
+TEST(StaringAskedFor, IsStoppedBeforeTheCameraSaysThatItStares)
+{
+    for (const Rig::Start start : {Rig::Start::Configured, Rig::Start::Capturing})
+    {
+        const Rig rig(StaringCamera(), start, kNoCorrection);
+        const Recorder panoramas(rig, EVT_IMAGE16);
+        EXPECT_EQ(QCX_StareAt(rig, std::array{90.0, 1.0}.data()), QC_OK);
+        rig.camera.TakeCommands();
+        EXPECT_EQ(QCX_StopStaring(rig, 1), QC_OK);
+        EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 167 1\r")); // There is no tilt to go back to yet.
+
+        if (start == Rig::Start::Configured)
+        {
+            ASSERT_EQ(QCX_startCapture(rig), QC_OK);
+        }
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(QCX_IsStaring(rig), 0);
+        EXPECT_EQ(panoramas.Await().size, 512U * 32 * 2);
+    }
+}
+
 TEST(StaringWithoutGeometry, PixelsMeanNothingYet)
 {
     const Rig rig(StaringCamera(), Rig::Start::Unconfigured);

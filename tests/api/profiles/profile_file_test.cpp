@@ -105,13 +105,16 @@ TEST(ProfileFile, SetsTheSerialLineOnlyWhileItIsClosed)
                 ElementsAre(testing::HasSubstr("7Y2-38400"), testing::HasSubstr("7Y2-38400")));
 }
 
-TEST(ProfileFile, ForgetsTheSectorsOnlyForAFormatChunkThatItTrusts)
+TEST(ProfileFile, ForgetsTheSectorsOnlyForAFormatThatItTakes)
 {
     const std::pair<std::string, uint32_t> cases[] = {
         {"", 8},
         {Chunk(kImageFormat, Packed(kWidth, kHeight, kBits)), 8},
-        {Chunk(kImageFormat, ""), 1},
-        {Format(kWidth, kHeight, 8), 1},
+        {Chunk(kImageFormat, ""), 8},
+        {Format(0, kHeight, kBits), 8},
+        {Format(kWidth, -5, kBits), 8},
+        {Format(kWidth, kHeight, 8), 8},
+        {Format(kWidth, kHeight, 17), 8},
         {Format(kWidth, kHeight, kBits), 1},
     };
     for (const auto& [chunks, sectors] : cases)
@@ -120,6 +123,18 @@ TEST(ProfileFile, ForgetsTheSectorsOnlyForAFormatChunkThatItTrusts)
         EXPECT_EQ(Load(rig, chunks), QC_OK);
         EXPECT_EQ(CountSectors(rig), sectors) << chunks.size() << " bytes";
     }
+}
+
+TEST(ProfileFile, AFormatThatChangesNothingLeavesThePanoramasComing)
+{
+    const Rig rig(SmallCamera(Model::KorvexM));
+    const Recorder panoramas(rig, EVT_IMAGE16);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    const uint64_t size = panoramas.Await().size;
+
+    ASSERT_EQ(Load(rig, Format(0, -5, 99)), QC_OK);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    EXPECT_EQ(panoramas.Await(1).size, size);
 }
 
 TEST(ProfileFile, SkipsChunksThatClaimMoreThanTheyHold)
