@@ -20,8 +20,8 @@
 /// Three kinds of result are easy to misread:
 /// - -4 is both QC_ERR_NO_LINK and QC_ERR_NOT_A_NUMBER, and from QCX_uploadFirmware() it can also mean that writing
 ///   the flash failed; the function's own description tells which it can be.
-/// - QC_ERR_CHANNEL_EVENT is positive, and QCX_registerCallback() answers identifiers from 2 up: compare its result
-///   with QC_ERR_CHANNEL_EVENT before taking it for an identifier.
+/// - QC_ERR_CHANNEL_EVENT is positive, and QCX_registerCallback() answers identifiers from 2 up, rising over the
+///   whole process and never 160: compare its result with QC_ERR_CHANNEL_EVENT before taking it for an identifier.
 /// - A getter that answers its reading itself answers a failure that a reading could have been: QCX_getTilt() and
 ///   QCX_getTiltEx() 0 when the tilt cannot be read; QCX_getGain() and QCX_getTint() -1; QCX_getHardwareType() 0
 ///   before a set-up and 0xFFFFFFF9 (-7) for a null handle. A null handle gives the others -7.

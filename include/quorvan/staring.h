@@ -41,7 +41,8 @@ QC_API uint8_t QCX_IsStaring(QC_Handle device);
 QC_API uint8_t QC_IsStaring(void);
 
 /// Makes the camera turn again and, with `restoreTilt`, return to the tilt at which staring began. A camera told to
-/// stare is stopped also before its frames say that it stares; while it neither stares nor was told to, sends nothing.
+/// stare is stopped also before its frames say that it stares; while it neither stares nor has been told to since it
+/// last stared, sends nothing.
 QC_API int32_t QCX_StopStaring(QC_Handle device, uint8_t restoreTilt);
 QC_API int32_t QC_StopStaring(uint8_t restoreTilt);
 
