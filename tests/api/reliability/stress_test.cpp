@@ -77,10 +77,10 @@ private:
     void Operate(Application& application)
     {
         constexpr std::array kSteps{
-            std::pair{"restart", &Owner::Restart},          std::pair{"change camera", &Owner::ChangeCamera},
-            std::pair{"reconnect", &Owner::Reconnect},      std::pair{"change correction", &Owner::ChangeCorrection},
-            std::pair{"change lens", &Owner::ChangeLens},   std::pair{"change geometry", &Owner::ChangeGeometry},
-            std::pair{"stare or turn", &Owner::StareOrTurn}};
+            std::pair{"restart", &Owner::Restart},           std::pair{"change camera", &Owner::ChangeCamera},
+            std::pair{"reconnect", &Owner::Reconnect},       std::pair{"change correction", &Owner::ChangeCorrection},
+            std::pair{"change lens", &Owner::ChangeLens},    std::pair{"change geometry", &Owner::ChangeGeometry},
+            std::pair{"stare or turn", &Owner::StareOrTurn}, std::pair{"correct", &Owner::Correct}};
 
         std::list<std::jthread> meddlers;
         for (int count = 0; count < 2; ++count)
@@ -168,6 +168,16 @@ private:
         // A short footer cannot tell of staring.
         if (rig->settings.layout != Simulator::FrameLayout::ShortFooter)
             rig->camera.Execute(dice.OneIn(2) ? "ST 176 900" : "ST 167 1");
+    }
+
+    void Correct()
+    {
+        // In the camera, or here behind the shutter, which takes seconds. Either may meet a capture that stops.
+        const bool smart = dice.OneIn(2);
+        const int32_t result = (smart ? QCX_computeSmartNUC : QCX_computeNUC)(device, 0);
+        EXPECT_THAT(result, testing::AnyOf(QC_OK, QC_ERR_NOT_READY, QC_ERR_FAILED, QC_ERR_SERIAL, QC_ERR_REPLY,
+                                           QC_ERR_SERIAL_OPEN))
+            << (smart ? "smart" : "plain");
     }
 
     Dice dice;
