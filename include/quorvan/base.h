@@ -10,7 +10,8 @@
 ///   needed, and can therefore answer a *serial result*: QC_ERR_NOT_MASTER on a slave, QC_ERR_NOT_READY without a
 ///   camera link, QC_ERR_SERIAL_OPEN, QC_ERR_SERIAL, or QC_ERR_REPLY for an answer that cannot be read. Where the
 ///   function names other results, those hold: QCX_SetSectorScanSettings(), for one, sends nothing and answers QC_OK
-///   before a set-up, and the bearing functions answer QC_ERR_SERIAL on a slave.
+///   before a set-up, and on a slave the bearing functions answer QC_ERR_SERIAL, with the one exception that
+///   motion.h names.
 /// - A function marked "Opens the link" first binds the camera-link library and opens the instance's context when
 ///   that is still to be done, and answers QC_ERR_NO_LINK when it cannot.
 /// - A function marked "Reconfigures" waits for running callbacks to return. Called from one of the instance's own

@@ -2,7 +2,8 @@
 /// Bearing and tilt. The `Ex` functions carry degrees, the others hundredths of a degree, cut toward zero.
 ///
 /// The functions send commands; on a slave the tilt is read from what the master last announced, the tilt setters
-/// answer QC_ERR_NOT_MASTER and the bearing functions QC_ERR_SERIAL. An angle that is infinite or no number answers
+/// answer QC_ERR_NOT_MASTER and the bearing functions that would send a command QC_ERR_SERIAL, but a Quorvan HD's
+/// QCX_setBearingMovement() told to turn QC_ERR_NOT_MASTER. An angle that is infinite or no number answers
 /// QC_ERR_NOT_A_NUMBER. Unless a function says otherwise, whatever keeps a command from its answer answers
 /// QC_ERR_SERIAL, also a missing camera link. Before a set-up the instance has no bearing, as a Quorvan I or II.
 ///

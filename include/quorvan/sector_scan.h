@@ -29,13 +29,13 @@ QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 /// later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
 /// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT for an angle outside 0 to 360 or ranges that the
 ///         camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial channel that does not
-///         open; QC_ERR_SERIAL.
+///         open, also on a slave; QC_ERR_SERIAL.
 QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
 QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
 
 /// Starts or stops the scan. Sends commands, and blocks while the mode given to QCX_SetKorvexMode() is 6 or 7.
-/// @return QC_OK; QC_ERR_ARGUMENT when the camera does not hold the chosen ranges; QC_ERR_FAILED after waiting for
-///         five minutes; the serial result of a start.
+/// @return QC_OK; QC_ERR_ARGUMENT when the camera does not hold the chosen ranges, so for a start on any camera but
+///         a Korvex M and on a slave; QC_ERR_FAILED after waiting for five minutes; the serial result of a start.
 QC_API int32_t QCX_SetSectorScan(QC_Handle device, int8_t on);
 QC_API int32_t QC_SetSectorScan(int8_t on);
 
