@@ -30,6 +30,7 @@ CPanoramaQueues::CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue) : l
         try
         {
             buffer.pixels.Resize(pixelCount);
+            buffer.written = PixelExtent::Whole(pixelCount);
             RecycleBuffer(buffer);
         }
         catch (const exception_bad_alloc&)
@@ -71,8 +72,10 @@ PanoramaBuffer* CPanoramaQueues::WaitForReadyBuffer()
 void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
 {
     const std::optional<uint16_t> fill = GetFillWord();
-    ParallelForPixels(buffer.pixels.size(), [&](size_t first, size_t last) {
-        const auto pixels = std::span(buffer.pixels).subspan(first, last - first);
+    const PixelExtent written = std::exchange(buffer.written, {}).Within(buffer.pixels.size());
+    const auto restored = std::span(buffer.pixels).subspan(written.first, written.last - written.first);
+    ParallelForPixels(restored.size(), [&](size_t first, size_t last) {
+        const auto pixels = restored.subspan(first, last - first);
         if (fill)
             std::ranges::fill(pixels, *fill);
         else if (lostSectorValue == kMarkLostSectors)

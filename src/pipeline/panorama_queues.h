@@ -3,6 +3,7 @@
 
 #include "camera/channel_image.h"
 #include "foundation/heap_vector.h"
+#include "pipeline/pixel_extent.h"
 
 #include <optional>
 #include <vector>
@@ -13,11 +14,15 @@ namespace ZRV::SDK
 /// Values of config.csv's lost_sector_value, besides a byte to fill with. Below this, old pixels stay as they are.
 inline constexpr int32_t kMarkLostSectors = -1;
 
+/// Whoever holds the buffer, the transit thread until it is complete and the processing thread after, holds all of it.
 struct PanoramaBuffer
 {
     CHeapVector<uint16_t> pixels;
     ImageInfo info = MakeImageInfo(); ///< This and `staring` are fixed when it completes.
     bool staring = false;
+
+    /// Whoever writes pixels adds where, so that recycling has to restore only that. At first it has all of them.
+    PixelExtent written;
 };
 
 /// The transit thread takes free buffers and hands them on; the processing thread takes those and gives them back.
@@ -35,7 +40,8 @@ public:
     void PushReadyBuffer(PanoramaBuffer* buffer);
     PanoramaBuffer* WaitForReadyBuffer();
 
-    /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn.
+    /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn. Those that
+    /// nothing has written since the last time still show it, so only what the buffer says was written is restored.
     void RecycleBuffer(PanoramaBuffer& buffer);
 
     /// What lost sectors are filled with, if anything.

@@ -116,10 +116,10 @@ CSectorPlacer::Remap CSectorPlacer::MakeRemap(const Placement& placement, size_t
             .reversed = placement.reversed};
 }
 
-void CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const
+PixelExtent CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const
 {
     if (icp.enabled < 0 || position < 0 || position >= icp.display_count)
-        return;
+        return {};
     const size_t offset = position * sectorRowLength;
     if (icp.enabled == 0)
         return CopyRows(placement, offset);
@@ -130,37 +130,54 @@ void CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, Pl
     case PlacementMethod::Serial:
     case PlacementMethod::SerialByRows:
     case PlacementMethod::SerialAgain:
-        return remap(0, sectorMapLength);
+        remap(0, sectorMapLength);
+        break;
     case PlacementMethod::FourWorkers:
-        return RemapSectorThreads(remap, 4);
+        RemapSectorThreads(remap, 4);
+        break;
     case PlacementMethod::TwoWorkers:
-        return RemapSectorThreads(remap, 2);
+        RemapSectorThreads(remap, 2);
+        break;
     case PlacementMethod::Workers:
-        return RemapSectorThreads(remap, icp.num_threads);
+        RemapSectorThreads(remap, icp.num_threads);
+        break;
     case PlacementMethod::TeamOfTwo:
-        return RemapSectorOpenMP(remap, 2);
+        RemapSectorOpenMP(remap, 2);
+        break;
     case PlacementMethod::Team:
-        return RemapSectorOpenMP(remap, icp.num_threads);
+        RemapSectorOpenMP(remap, icp.num_threads);
+        break;
     default:
-        return RemapSectorOpenMP(remap, 3);
+        RemapSectorOpenMP(remap, 3);
     }
+    return PixelExtent::OfRows(offset, sectorRowCount, sectorRowLength, static_cast<size_t>(icp.display_width));
 }
 
-void CSectorPlacer::PlaceStaringSector(const Placement& placement) const
+PixelExtent CSectorPlacer::PlaceStaringSector(const Placement& placement) const
 {
     const size_t room = placement.panorama.size();
     if (icp.enabled == 0)
-        std::copy_n(placement.sector.begin(), std::min(placement.sector.size(), room), placement.panorama.begin());
-    if (icp.enabled <= 0)
-        return;
+    {
+        const size_t count = std::min(placement.sector.size(), room);
+        std::copy_n(placement.sector.begin(), count, placement.panorama.begin());
+        return PixelExtent::Whole(count);
+    }
+    if (icp.enabled < 0)
+        return {};
 
     const Remap remap = MakeRemap(placement, 0);
+    PixelExtent written;
     for (size_t row = 0; row < sectorRowCount; ++row)
         if (const size_t start = row * icp.width / icp.sector_count; start < room)
-            remap.Run(row * sectorRowLength, std::min(sectorRowLength, room - start), &placement.panorama[start]);
+        {
+            const size_t length = std::min(sectorRowLength, room - start);
+            remap.Run(row * sectorRowLength, length, &placement.panorama[start]);
+            written = written.Join({start, start + length});
+        }
+    return written;
 }
 
-void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
+PixelExtent CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
 {
     if (placement.reversed)
         std::ranges::reverse(placement.sector.first(std::min(sectorMapLength, placement.sector.size())));
@@ -170,6 +187,7 @@ void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
     for (size_t row = 0; row < rows; ++row)
         std::copy_n(&placement.sector[row * icp.sector_width], columns,
                     &placement.panorama[row * icp.display_width + offset]);
+    return PixelExtent::OfRows(offset, rows, columns, static_cast<size_t>(icp.display_width));
 }
 
 /// The parallel loop's form: a team of the loops' size, of which the caller is one. The team is the placer's own, as

@@ -4,6 +4,7 @@
 #include "camera/icp.h"
 #include "foundation/heap_vector.h"
 #include "foundation/parallel.h"
+#include "pipeline/pixel_extent.h"
 
 #include <array>
 #include <span>
@@ -27,17 +28,18 @@ public:
     CSectorPlacer(const ICP& icp, uint16_t pixelMask);
 
     /// @param position Counts sectors from the panorama's left edge. Those beyond the displayed count are left out.
-    void PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
+    /// @return Where it wrote in the panorama.
+    PixelExtent PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
 
-    /// Makes the sector an image of its own at the start of the panorama buffer.
-    void PlaceStaringSector(const Placement& placement) const;
+    /// Makes the sector an image of its own at the start of the panorama buffer. @return Where it wrote.
+    PixelExtent PlaceStaringSector(const Placement& placement) const;
 
 private:
     struct Remap;
 
     void BuildMapRow(size_t row);
     Remap MakeRemap(const Placement& placement, size_t offset) const;
-    void CopyRows(const Placement& placement, size_t offset) const;
+    PixelExtent CopyRows(const Placement& placement, size_t offset) const;
     void RemapSectorOpenMP(const Remap& remap, int32_t threads) const;
     void RemapSectorThreads(const Remap& remap, int32_t threads) const;
 
