@@ -155,7 +155,7 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
     const Placement placement{sector.pixels, buffer.pixels, entry.side, chain.IsReversed()};
     const int32_t inTurn = entry.sectorIndex - entry.firstSector;
     if (staring)
-        buffer.written = buffer.written.Join(placer->PlaceStaringSector(placement));
+        buffer.written = buffer.written.Join(placer->PlaceStaringSector(placement, GetPlacementMethod(plan.icp)));
     else if (!inHand.gpuPath)
         buffer.written = buffer.written.Join(placer->PlaceSector(
             placement, placement.reversed ? entry.sectorCount - 1 - inTurn : inTurn, GetPlacementMethod(plan.icp)));

@@ -31,8 +31,9 @@ public:
     /// @return Where it wrote in the panorama.
     PixelExtent PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
 
-    /// Makes the sector an image of its own at the start of the panorama buffer. @return Where it wrote.
-    PixelExtent PlaceStaringSector(const Placement& placement) const;
+    /// Makes the sector an image of its own at the start of the panorama buffer, sharing its rows out as the method
+    /// shares a sector. @return Where it wrote.
+    PixelExtent PlaceStaringSector(const Placement& placement, PlacementMethod method) const;
 
 private:
     struct Remap;
@@ -40,8 +41,13 @@ private:
     void BuildMapRow(size_t row);
     Remap MakeRemap(const Placement& placement, size_t offset) const;
     PixelExtent CopyRows(const Placement& placement, size_t offset) const;
-    void RemapSectorOpenMP(const Remap& remap, int32_t threads) const;
-    void RemapSectorThreads(const Remap& remap, int32_t threads) const;
+    /// These call body(first, last) on slices of [0, count), on as many threads as the method asks for.
+    template <class Body>
+    void Share(size_t count, PlacementMethod method, const Body& body) const;
+    template <class Body>
+    void ShareInTeam(size_t count, int32_t threads, const Body& body) const;
+    template <class Body>
+    void ShareAmongWorkers(size_t count, int32_t threads, const Body& body) const;
 
     const ICP icp;
     const uint16_t pixelMask;

@@ -119,12 +119,17 @@ TEST(SectorPlacer, AStaringSectorFillsTheStartOfTheBufferAsFarAsItFits)
     {
         Image image(room);
         icp.enabled = 1;
-        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image});
-        for (size_t index = 0; index < room; ++index)
-            ASSERT_EQ(image[index], panorama[index / 13 * 65 + index % 13]);
+        icp.num_threads = 3;
+        for (const int32_t method : {2, 1, 7, 8})
+        {
+            CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image}, PlacementMethod{method});
+            for (size_t index = 0; index < room; ++index)
+                ASSERT_EQ(image[index], panorama[index / 13 * 65 + index % 13]) << "method " << method;
+            std::ranges::fill(image, 0);
+        }
 
         icp.enabled = 0;
-        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image});
+        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image}, PlacementMethod::Serial);
         EXPECT_EQ(image, Image(sector.begin(), sector.begin() + room));
     }
 }
@@ -158,11 +163,13 @@ TEST(SectorPlacer, SaysWhereItWrote)
                 EXPECT_TRUE(IsWhereItWrote(extent, panorama)) << enabled << ", " << position << ", " << method;
             }
         for (const size_t room : {143, 20})
-        {
-            Image sector = MakeSector(icp, 0);
-            Image image(room, kUnwritten);
-            EXPECT_TRUE(IsWhereItWrote(placer.PlaceStaringSector({sector, image}), image)) << enabled << ", " << room;
-        }
+            for (const int32_t method : {2, 7})
+            {
+                Image sector = MakeSector(icp, 0);
+                Image image(room, kUnwritten);
+                EXPECT_TRUE(IsWhereItWrote(placer.PlaceStaringSector({sector, image}, PlacementMethod{method}), image))
+                    << enabled << ", " << room << ", " << method;
+            }
     }
 }
 
