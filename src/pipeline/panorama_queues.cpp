@@ -2,6 +2,7 @@
 
 #include "foundation/parallel.h"
 
+#include <mutex>
 #include <span>
 
 namespace ZRV::SDK
@@ -42,31 +43,29 @@ CPanoramaQueues::CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue) : l
 
 PanoramaBuffer* CPanoramaQueues::PeekFreeBuffer() const
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     return freeQueue.empty() ? nullptr : freeQueue.front();
 }
 
 PanoramaBuffer* CPanoramaQueues::PopFreeBuffer()
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     return freeQueue.empty() ? nullptr : PopFront(freeQueue);
 }
 
 void CPanoramaQueues::PushReadyBuffer(PanoramaBuffer* buffer)
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     readyQueue.push_back(buffer);
-    readyEvent.Set();
+    readyChanged.WakeAll();
 }
 
 PanoramaBuffer* CPanoramaQueues::WaitForReadyBuffer()
 {
-    for (;; readyEvent.Wait())
-    {
-        const CLockGuard guard(lock);
-        if (!readyQueue.empty())
-            return PopFront(readyQueue);
-    }
+    std::unique_lock guard(lock);
+    while (readyQueue.empty())
+        readyChanged.Wait(guard);
+    return PopFront(readyQueue);
 }
 
 void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
@@ -83,7 +82,7 @@ void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
                 pixel |= kLostMarker;
     });
 
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     freeQueue.push_back(&buffer);
 }
 

@@ -4,6 +4,7 @@
 #include "camera/channel_image.h"
 #include "foundation/heap_vector.h"
 #include "pipeline/pixel_extent.h"
+#include "platform/sync.h"
 
 #include <optional>
 #include <vector>
@@ -53,10 +54,12 @@ private:
     const int32_t lostSectorValue;
     std::array<PanoramaBuffer, 2> buffers;
 
-    mutable Threading::CCriticalSection lock; ///< Guards both queues.
+    /// Guards both queues. A staring camera hands a buffer on hundreds of times a second, and these, unlike an
+    /// event, do not go through the kernel unless a thread has to wait.
+    mutable Platform::Lock lock;
+    Platform::Condition readyChanged;
     Queue freeQueue;
     Queue readyQueue;
-    Platform::Event readyEvent;
 };
 
 } // namespace ZRV::SDK
