@@ -239,11 +239,14 @@ Kept SendAtCameraRate(Simulator::Camera& camera, const Simulator::Frame& frame, 
 {
     const int64_t keptBefore = capture.staring8.Count();
     const int64_t droppedBefore = Capture::CountNoBuffer();
-    const auto start = std::chrono::steady_clock::now();
+    // A camera never sends two frames closer together, even when this thread wakes up late.
+    constexpr auto kPeriod = std::chrono::microseconds(1'000'000 / kStaringRate);
     Kept kept;
+    auto sent = std::chrono::steady_clock::now();
     for (int64_t image = 0; image < kStaringRate * kStaringSeconds; ++image)
     {
-        std::this_thread::sleep_until(start + std::chrono::microseconds(image * 1'000'000 / kStaringRate));
+        std::this_thread::sleep_until(sent + kPeriod);
+        sent = std::chrono::steady_clock::now();
         kept.sent += camera.Push(frame) ? 1 : 0;
     }
     camera.WaitUntilHandled();
