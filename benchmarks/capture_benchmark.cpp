@@ -3,7 +3,11 @@
 //
 //     capture_benchmark [method [threads [turns]]]
 //
-// places the sectors by that method (7 unless said) with that many threads (0, the library's choice, unless said).
+// places the sectors by that method (7 unless said) with that many threads (0, the library's choice, unless said);
+//
+//     capture_benchmark staring [images]
+//
+// makes the camera stare, times its images one after the other (1000 unless said), then sends them at its rate.
 #include "memory.h"
 #include "simulator/camera_link.h"
 #include "simulator/processing.h"
@@ -11,6 +15,7 @@
 
 #include <quorvan/quorvan_sdk.h>
 
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
@@ -29,12 +34,19 @@ namespace
 
 constexpr int64_t kWarmUpTurns = 3;
 constexpr size_t kPanoramaBytes = size_t{92160} * 1280 * sizeof(uint16_t);
+constexpr size_t kStaringBytes = size_t{720} * 1280 * sizeof(uint16_t);
+
+// A staring camera sends as many images a second as it sends sectors while it turns.
+constexpr int64_t kStaringWarmUp = 20;
+constexpr int64_t kStaringRate = 256;
+constexpr int64_t kStaringSeconds = 4;
 
 struct Options
 {
+    bool staring = false;
     int32_t method = 7;
     int32_t threads = 0;
-    int64_t turns = 100;
+    int64_t turns = 100; ///< Or staring images.
 };
 
 class Counter
@@ -55,6 +67,12 @@ public:
         return changed.wait_for(guard, std::chrono::seconds(30), [&] { return count >= wanted; });
     }
 
+    int64_t Count()
+    {
+        const std::scoped_lock guard(lock);
+        return count;
+    }
+
 private:
     std::mutex lock;
     std::condition_variable changed;
@@ -67,15 +85,14 @@ double InPanoramas(size_t bytes)
     return static_cast<double>(bytes) / kPanoramaBytes;
 }
 
-double TimeCopyOfOneTurn()
+double TimeCopy(size_t bytes, int copies)
 {
-    constexpr int kCopies = 10;
-    const std::vector<uint8_t> source(kPanoramaBytes, 1);
-    std::vector<uint8_t> destination(kPanoramaBytes, 2);
+    const std::vector<uint8_t> source(bytes, 1);
+    std::vector<uint8_t> destination(bytes, 2);
     double seconds = 0;
-    for (int copy = 0; copy < kCopies; ++copy)
-        seconds += Time([&] { std::memcpy(destination.data(), source.data(), kPanoramaBytes); });
-    return seconds / kCopies;
+    for (int copy = 0; copy < copies; ++copy)
+        seconds += Time([&] { std::memcpy(destination.data(), source.data(), bytes); });
+    return seconds / copies;
 }
 
 /// An instance of a Korvex X, whose sectors a correction file tells it how to place.
@@ -100,6 +117,8 @@ public:
         const auto callback = reinterpret_cast<QC_Callback>(Counter::OnEvent);
         QCX_registerImageCallback(device, EVT_IMAGE16_INFO, callback, &images16, 0);
         QCX_registerImageCallback(device, EVT_IMAGE8_INFO, callback, &images8, 0);
+        QCX_registerImageCallback(device, EVT_STARING8_INFO, callback, &staring8, 0);
+        QCX_registerCallback(device, EVT_ERROR, reinterpret_cast<QC_Callback>(OnError), 0);
         QCX_startCapture(device);
     }
     Capture(const Capture&) = delete;
@@ -114,8 +133,21 @@ public:
 
     Counter images16;
     Counter images8;
+    Counter staring8;
+
+    /// Posts may overtake one another, but each carries the count so far.
+    static int64_t CountNoBuffer() { return noBuffer; }
 
 private:
+    static void OnError(void* data, uint64_t kind, int32_t /*imageNumber*/, uint32_t /*id*/)
+    {
+        const auto count = static_cast<int64_t>(reinterpret_cast<uintptr_t>(data));
+        if (kind == EVT_ERROR_NO_BUFFER && count > noBuffer)
+            noBuffer = count;
+    }
+
+    static inline std::atomic<int64_t> noBuffer = 0;
+
     const std::filesystem::path allUsers = std::filesystem::absolute("build/benchmark-profile");
     QC_Handle device = QCX_newInstance("Benchmark");
 };
@@ -130,13 +162,20 @@ bool Parse(const char* text, auto& value)
 std::optional<Options> ParseOptions(int count, char** arguments)
 {
     Options options;
+    if (count >= 2 && std::strcmp(arguments[1], "staring") == 0)
+    {
+        options.staring = true;
+        options.turns = 1000;
+        const bool good = count <= 3 && (count < 3 || (Parse(arguments[2], options.turns) && options.turns > 0));
+        return good ? std::optional(options) : std::nullopt;
+    }
     const bool good = count <= 4 && (count < 2 || Parse(arguments[1], options.method)) &&
                       (count < 3 || Parse(arguments[2], options.threads)) &&
                       (count < 4 || (Parse(arguments[3], options.turns) && options.turns > 0));
     return good ? std::optional(options) : std::nullopt;
 }
 
-int Run(const Options& options)
+int RunTurns(const Options& options)
 {
     const Simulator::CameraSettings settings = SettingsOf(Simulator::Model::KorvexX);
     Simulator::Camera& camera = Simulator::Link().OfferOnly(settings);
@@ -175,7 +214,7 @@ int Run(const Options& options)
     capture.reset();
 
     // Its buffers come after the peak.
-    const double copySeconds = TimeCopyOfOneTurn();
+    const double copySeconds = TimeCopy(kPanoramaBytes, 10);
     const double turnSeconds = seconds / static_cast<double>(options.turns);
     std::printf("method %d with %d threads: a turn at 92160 x 1280 in %.1f ms, %.2f times a memcpy of it (%.1f ms); "
                 "conversion %.0f %%",
@@ -188,6 +227,83 @@ int Run(const Options& options)
     return EXIT_SUCCESS;
 }
 
+/// The images that arrive while the camera sends at its rate, and those that find no buffer.
+struct Kept
+{
+    int64_t sent = 0;
+    int64_t kept = 0;
+    int64_t noBuffer = 0;
+};
+
+Kept SendAtCameraRate(Simulator::Camera& camera, const Simulator::Frame& frame, Capture& capture)
+{
+    const int64_t keptBefore = capture.staring8.Count();
+    const int64_t droppedBefore = Capture::CountNoBuffer();
+    // A camera never sends two frames closer together, even when this thread wakes up late.
+    constexpr auto kPeriod = std::chrono::microseconds(1'000'000 / kStaringRate);
+    Kept kept;
+    auto sent = std::chrono::steady_clock::now();
+    for (int64_t image = 0; image < kStaringRate * kStaringSeconds; ++image)
+    {
+        std::this_thread::sleep_until(sent + kPeriod);
+        sent = std::chrono::steady_clock::now();
+        kept.sent += camera.Push(frame) ? 1 : 0;
+    }
+    camera.WaitUntilHandled();
+    const auto arrived = [&] {
+        return capture.staring8.Count() - keptBefore + Capture::CountNoBuffer() - droppedBefore;
+    };
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         arrived() < kept.sent && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kept.kept = capture.staring8.Count() - keptBefore;
+    kept.noBuffer = Capture::CountNoBuffer() - droppedBefore;
+    return kept;
+}
+
+int RunStaring(const Options& options)
+{
+    const Simulator::CameraSettings settings = SettingsOf(Simulator::Model::KorvexX);
+    Simulator::Camera& camera = Simulator::Link().OfferOnly(settings);
+    camera.Execute("ST 176 900");
+    const Simulator::Frame frame = camera.TakeFrame();
+    auto capture = std::make_unique<Capture>(settings, options);
+
+    // Each image follows as soon as the one before has arrived.
+    int64_t images = 0;
+    bool complete = true;
+    const auto sendImage = [&] {
+        while (!camera.Push(frame))
+            std::this_thread::yield();
+        complete = complete && capture->staring8.Reach(++images);
+    };
+    while (images < kStaringWarmUp && complete)
+        sendImage();
+    const auto conversionBefore = Simulator::ImageProcessing().ConversionTime();
+    const double seconds = Time([&] {
+        while (images < kStaringWarmUp + options.turns && complete)
+            sendImage();
+    });
+    const std::chrono::duration<double> conversion = Simulator::ImageProcessing().ConversionTime() - conversionBefore;
+    if (!complete)
+    {
+        std::fprintf(stderr, "A staring image was dropped\n");
+        return EXIT_FAILURE;
+    }
+    const Kept kept = SendAtCameraRate(camera, frame, *capture);
+    capture.reset();
+
+    const double copySeconds = TimeCopy(kStaringBytes, 1000);
+    const double imageSeconds = seconds / static_cast<double>(options.turns);
+    std::printf("staring at 720 x 1280: an image in %.2f ms, %.1f times a memcpy of it (%.3f ms); conversion %.0f %%; "
+                "at %lld a second, %lld of %lld kept, %lld without a buffer, %lld refused by the link\n",
+                imageSeconds * 1e3, imageSeconds / copySeconds, copySeconds * 1e3, conversion.count() / seconds * 100,
+                static_cast<long long>(kStaringRate), static_cast<long long>(kept.kept),
+                static_cast<long long>(kStaringRate * kStaringSeconds), static_cast<long long>(kept.noBuffer),
+                static_cast<long long>(kStaringRate * kStaringSeconds - kept.sent));
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int count, char** arguments)
@@ -195,8 +311,9 @@ int main(int count, char** arguments)
     const std::optional<Options> options = ParseOptions(count, arguments);
     if (!options)
     {
-        std::fprintf(stderr, "Usage: %s [method [threads [turns]]]\n", arguments[0]);
+        std::fprintf(stderr, "Usage: %s [method [threads [turns]]]\n       %s staring [images]\n", arguments[0],
+                     arguments[0]);
         return EXIT_FAILURE;
     }
-    return Run(*options);
+    return options->staring ? RunStaring(*options) : RunTurns(*options);
 }

@@ -77,8 +77,8 @@ try
 {
     if (buffer.staring)
         return chain.ProcessStaringImage(buffer.pixels, buffer.info);
-    if (channel == 0)
-        sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width);
+    if (channel == 0 && sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width))
+        buffer.written = PixelExtent::Whole(buffer.pixels.size());
     chain.ProcessImage(buffer.pixels, buffer.info);
 }
 catch (...)
@@ -155,10 +155,10 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
     const Placement placement{sector.pixels, buffer.pixels, entry.side, chain.IsReversed()};
     const int32_t inTurn = entry.sectorIndex - entry.firstSector;
     if (staring)
-        placer->PlaceStaringSector(placement);
+        buffer.written = buffer.written.Join(placer->PlaceStaringSector(placement, GetPlacementMethod(plan.icp)));
     else if (!inHand.gpuPath)
-        placer->PlaceSector(placement, placement.reversed ? entry.sectorCount - 1 - inTurn : inTurn,
-                            GetPlacementMethod(plan.icp));
+        buffer.written = buffer.written.Join(placer->PlaceSector(
+            placement, placement.reversed ? entry.sectorCount - 1 - inTurn : inTurn, GetPlacementMethod(plan.icp)));
     else if (plan.icp.enabled > 0 && inTurn >= 0 && inTurn < plan.icp.display_count)
         gpuCorrection.Apply(entry.sectorIndex, sector.pixels.data(), inHand.graphics.handle);
 }
@@ -171,6 +171,7 @@ void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool stari
     if (IsCorrectedOnGpu(plan.icp) && !staring)
     {
         gpuCorrection.GetImage(buffer.pixels.data());
+        buffer.written = PixelExtent::Whole(buffer.pixels.size());
         if (const auto fill = queues->GetFillWord())
             gpuCorrection.ClearImage(*fill);
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/parallel.h"
 
+#include <mutex>
 #include <span>
 
 namespace ZRV::SDK
@@ -30,6 +31,7 @@ CPanoramaQueues::CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue) : l
         try
         {
             buffer.pixels.Resize(pixelCount);
+            buffer.written = PixelExtent::Whole(pixelCount);
             RecycleBuffer(buffer);
         }
         catch (const exception_bad_alloc&)
@@ -41,38 +43,38 @@ CPanoramaQueues::CPanoramaQueues(size_t pixelCount, int32_t lostSectorValue) : l
 
 PanoramaBuffer* CPanoramaQueues::PeekFreeBuffer() const
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     return freeQueue.empty() ? nullptr : freeQueue.front();
 }
 
 PanoramaBuffer* CPanoramaQueues::PopFreeBuffer()
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     return freeQueue.empty() ? nullptr : PopFront(freeQueue);
 }
 
 void CPanoramaQueues::PushReadyBuffer(PanoramaBuffer* buffer)
 {
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     readyQueue.push_back(buffer);
-    readyEvent.Set();
+    readyChanged.WakeAll();
 }
 
 PanoramaBuffer* CPanoramaQueues::WaitForReadyBuffer()
 {
-    for (;; readyEvent.Wait())
-    {
-        const CLockGuard guard(lock);
-        if (!readyQueue.empty())
-            return PopFront(readyQueue);
-    }
+    std::unique_lock guard(lock);
+    while (readyQueue.empty())
+        readyChanged.Wait(guard);
+    return PopFront(readyQueue);
 }
 
 void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
 {
     const std::optional<uint16_t> fill = GetFillWord();
-    ParallelForPixels(buffer.pixels.size(), [&](size_t first, size_t last) {
-        const auto pixels = std::span(buffer.pixels).subspan(first, last - first);
+    const PixelExtent written = std::exchange(buffer.written, {}).Within(buffer.pixels.size());
+    const auto restored = std::span(buffer.pixels).subspan(written.first, written.last - written.first);
+    ParallelForPixels(restored.size(), [&](size_t first, size_t last) {
+        const auto pixels = restored.subspan(first, last - first);
         if (fill)
             std::ranges::fill(pixels, *fill);
         else if (lostSectorValue == kMarkLostSectors)
@@ -80,7 +82,7 @@ void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
                 pixel |= kLostMarker;
     });
 
-    const CLockGuard guard(lock);
+    const std::scoped_lock guard(lock);
     freeQueue.push_back(&buffer);
 }
 

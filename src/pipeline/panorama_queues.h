@@ -3,6 +3,8 @@
 
 #include "camera/channel_image.h"
 #include "foundation/heap_vector.h"
+#include "pipeline/pixel_extent.h"
+#include "platform/sync.h"
 
 #include <optional>
 #include <vector>
@@ -13,11 +15,15 @@ namespace ZRV::SDK
 /// Values of config.csv's lost_sector_value, besides a byte to fill with. Below this, old pixels stay as they are.
 inline constexpr int32_t kMarkLostSectors = -1;
 
+/// Whoever holds the buffer, the transit thread until it is complete and the processing thread after, holds all of it.
 struct PanoramaBuffer
 {
     CHeapVector<uint16_t> pixels;
     ImageInfo info = MakeImageInfo(); ///< This and `staring` are fixed when it completes.
     bool staring = false;
+
+    /// Whoever writes pixels adds where, so that recycling has to restore only that. At first it has all of them.
+    PixelExtent written;
 };
 
 /// The transit thread takes free buffers and hands them on; the processing thread takes those and gives them back.
@@ -35,7 +41,8 @@ public:
     void PushReadyBuffer(PanoramaBuffer* buffer);
     PanoramaBuffer* WaitForReadyBuffer();
 
-    /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn.
+    /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn. Those that
+    /// nothing has written since the last time still show it, so only what the buffer says was written is restored.
     void RecycleBuffer(PanoramaBuffer& buffer);
 
     /// What lost sectors are filled with, if anything.
@@ -47,10 +54,12 @@ private:
     const int32_t lostSectorValue;
     std::array<PanoramaBuffer, 2> buffers;
 
-    mutable Threading::CCriticalSection lock; ///< Guards both queues.
+    /// Guards both queues. A staring camera hands a buffer on hundreds of times a second, and these, unlike an
+    /// event, do not go through the kernel unless a thread has to wait.
+    mutable Platform::Lock lock;
+    Platform::Condition readyChanged;
     Queue freeQueue;
     Queue readyQueue;
-    Platform::Event readyEvent;
 };
 
 } // namespace ZRV::SDK

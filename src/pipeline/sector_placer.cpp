@@ -116,51 +116,92 @@ CSectorPlacer::Remap CSectorPlacer::MakeRemap(const Placement& placement, size_t
             .reversed = placement.reversed};
 }
 
-void CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const
+template <class Body>
+void CSectorPlacer::Share(size_t count, PlacementMethod method, const Body& body) const
 {
-    if (icp.enabled < 0 || position < 0 || position >= icp.display_count)
-        return;
-    const size_t offset = position * sectorRowLength;
-    if (icp.enabled == 0)
-        return CopyRows(placement, offset);
-
-    const Remap remap = MakeRemap(placement, offset);
     switch (method)
     {
     case PlacementMethod::Serial:
     case PlacementMethod::SerialByRows:
     case PlacementMethod::SerialAgain:
-        return remap(0, sectorMapLength);
+        return body(0, count);
     case PlacementMethod::FourWorkers:
-        return RemapSectorThreads(remap, 4);
+        return ShareAmongWorkers(count, 4, body);
     case PlacementMethod::TwoWorkers:
-        return RemapSectorThreads(remap, 2);
+        return ShareAmongWorkers(count, 2, body);
     case PlacementMethod::Workers:
-        return RemapSectorThreads(remap, icp.num_threads);
+        return ShareAmongWorkers(count, icp.num_threads, body);
     case PlacementMethod::TeamOfTwo:
-        return RemapSectorOpenMP(remap, 2);
+        return ShareInTeam(count, 2, body);
     case PlacementMethod::Team:
-        return RemapSectorOpenMP(remap, icp.num_threads);
+        return ShareInTeam(count, icp.num_threads, body);
     default:
-        return RemapSectorOpenMP(remap, 3);
+        return ShareInTeam(count, 3, body);
     }
 }
 
-void CSectorPlacer::PlaceStaringSector(const Placement& placement) const
+/// The parallel loop's form: a team of the loops' size, of which the caller is one. The team is the placer's own, as
+/// waking an OpenMP team goes through the kernel on Windows, which under Wine costs more than the loop saves.
+template <class Body>
+void CSectorPlacer::ShareInTeam(size_t count, int32_t threads, const Body& body) const
+{
+    SetParallelTeamSize(threads);
+    const auto team = static_cast<uint32_t>(ParallelTeamSize());
+    const auto slice = [&](uint32_t index) { body(count * index / team, count * (index + 1) / team); };
+    workers.Run(
+        team - 1, false, [&](uint32_t index) { slice(index + 1); }, [&] { slice(0); });
+}
+
+template <class Body>
+void CSectorPlacer::ShareAmongWorkers(size_t count, int32_t threads, const Body& body) const
+{
+    const auto workerCount = static_cast<uint32_t>(std::clamp(threads, 1, kMaxWorkers));
+    const size_t share = count / workerCount;
+    const auto slice = [&](uint32_t index) {
+        body(index * share, index + 1 < workerCount ? (index + 1) * share : count);
+    };
+    workers.Run(workerCount, true, slice, [] {});
+}
+
+PixelExtent CSectorPlacer::PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const
+{
+    if (icp.enabled < 0 || position < 0 || position >= icp.display_count)
+        return {};
+    const size_t offset = position * sectorRowLength;
+    if (icp.enabled == 0)
+        return CopyRows(placement, offset);
+
+    Share(sectorMapLength, method, MakeRemap(placement, offset));
+    return PixelExtent::OfRows(offset, sectorRowCount, sectorRowLength, static_cast<size_t>(icp.display_width));
+}
+
+PixelExtent CSectorPlacer::PlaceStaringSector(const Placement& placement, PlacementMethod method) const
 {
     const size_t room = placement.panorama.size();
     if (icp.enabled == 0)
-        std::copy_n(placement.sector.begin(), std::min(placement.sector.size(), room), placement.panorama.begin());
-    if (icp.enabled <= 0)
-        return;
+    {
+        const size_t count = std::min(placement.sector.size(), room);
+        std::copy_n(placement.sector.begin(), count, placement.panorama.begin());
+        return PixelExtent::Whole(count);
+    }
+    if (icp.enabled < 0)
+        return {};
 
+    // Each row of the sector goes to the start of its row of the panorama's first sector.
+    const auto rowStart = [&](size_t row) { return row * icp.width / icp.sector_count; };
+    size_t rows = 0;
+    while (rows < sectorRowCount && rowStart(rows) < room)
+        ++rows;
     const Remap remap = MakeRemap(placement, 0);
-    for (size_t row = 0; row < sectorRowCount; ++row)
-        if (const size_t start = row * icp.width / icp.sector_count; start < room)
-            remap.Run(row * sectorRowLength, std::min(sectorRowLength, room - start), &placement.panorama[start]);
+    const auto lengthOf = [&](size_t row) { return std::min(sectorRowLength, room - rowStart(row)); };
+    Share(rows, method, [&](size_t first, size_t last) {
+        for (size_t row = first; row < last; ++row)
+            remap.Run(row * sectorRowLength, lengthOf(row), &placement.panorama[rowStart(row)]);
+    });
+    return rows == 0 ? PixelExtent{} : PixelExtent{0, rowStart(rows - 1) + lengthOf(rows - 1)};
 }
 
-void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
+PixelExtent CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
 {
     if (placement.reversed)
         std::ranges::reverse(placement.sector.first(std::min(sectorMapLength, placement.sector.size())));
@@ -170,29 +211,7 @@ void CSectorPlacer::CopyRows(const Placement& placement, size_t offset) const
     for (size_t row = 0; row < rows; ++row)
         std::copy_n(&placement.sector[row * icp.sector_width], columns,
                     &placement.panorama[row * icp.display_width + offset]);
-}
-
-/// The parallel loop's form: a team of the loops' size, of which the caller is one. The team is the placer's own, as
-/// waking an OpenMP team goes through the kernel on Windows, which under Wine costs more than the loop saves.
-void CSectorPlacer::RemapSectorOpenMP(const Remap& remap, int32_t threads) const
-{
-    SetParallelTeamSize(threads);
-    const auto team = static_cast<uint32_t>(ParallelTeamSize());
-    const auto remapSlice = [&](uint32_t index) {
-        remap(sectorMapLength * index / team, sectorMapLength * (index + 1) / team);
-    };
-    workers.Run(
-        team - 1, false, [&](uint32_t index) { remapSlice(index + 1); }, [&] { remapSlice(0); });
-}
-
-void CSectorPlacer::RemapSectorThreads(const Remap& remap, int32_t threads) const
-{
-    const auto count = static_cast<uint32_t>(std::clamp(threads, 1, kMaxWorkers));
-    const size_t slice = sectorMapLength / count;
-    const auto remapSlice = [&](uint32_t index) {
-        remap(index * slice, index + 1 < count ? (index + 1) * slice : sectorMapLength);
-    };
-    workers.Run(count, true, remapSlice, [] {});
+    return PixelExtent::OfRows(offset, rows, columns, static_cast<size_t>(icp.display_width));
 }
 
 } // namespace ZRV::SDK

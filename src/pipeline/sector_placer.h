@@ -4,6 +4,7 @@
 #include "camera/icp.h"
 #include "foundation/heap_vector.h"
 #include "foundation/parallel.h"
+#include "pipeline/pixel_extent.h"
 
 #include <array>
 #include <span>
@@ -27,19 +28,26 @@ public:
     CSectorPlacer(const ICP& icp, uint16_t pixelMask);
 
     /// @param position Counts sectors from the panorama's left edge. Those beyond the displayed count are left out.
-    void PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
+    /// @return Where it wrote in the panorama.
+    PixelExtent PlaceSector(const Placement& placement, int32_t position, PlacementMethod method) const;
 
-    /// Makes the sector an image of its own at the start of the panorama buffer.
-    void PlaceStaringSector(const Placement& placement) const;
+    /// Makes the sector an image of its own at the start of the panorama buffer, sharing its rows out as the method
+    /// shares a sector. @return Where it wrote.
+    PixelExtent PlaceStaringSector(const Placement& placement, PlacementMethod method) const;
 
 private:
     struct Remap;
 
     void BuildMapRow(size_t row);
     Remap MakeRemap(const Placement& placement, size_t offset) const;
-    void CopyRows(const Placement& placement, size_t offset) const;
-    void RemapSectorOpenMP(const Remap& remap, int32_t threads) const;
-    void RemapSectorThreads(const Remap& remap, int32_t threads) const;
+    PixelExtent CopyRows(const Placement& placement, size_t offset) const;
+    /// These call body(first, last) on slices of [0, count), on as many threads as the method asks for.
+    template <class Body>
+    void Share(size_t count, PlacementMethod method, const Body& body) const;
+    template <class Body>
+    void ShareInTeam(size_t count, int32_t threads, const Body& body) const;
+    template <class Body>
+    void ShareAmongWorkers(size_t count, int32_t threads, const Body& body) const;
 
     const ICP icp;
     const uint16_t pixelMask;

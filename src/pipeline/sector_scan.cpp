@@ -168,22 +168,22 @@ bool CSectorScan::WaitWhileBusy()
     return true;
 }
 
-void CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width)
+bool CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width)
 {
     if (!IsKorvexM())
-        return;
+        return false;
     if (IsComposing())
     {
         panoramicModeSeen = false;
         if (!ProcessBuffer(pixels, width))
             StopForPanorama();
-        return;
+        return true;
     }
 
     if (int32_t mode = 0; !panoramicModeSeen && SerialGetST(serial, StVariable::CameraMode, mode) == QC_OK)
         panoramicModeSeen = static_cast<CameraMode>(mode) == CameraMode::Turning;
     if (!panoramicModeSeen)
-        return;
+        return false;
     {
         const CLockGuard guard(panoramaLock, "CSectorScan::StorePanoramicImage");
         if (storedPanorama.size() != pixels.size_bytes())
@@ -191,6 +191,7 @@ void CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width)
         std::copy_n(AsBytes(pixels).begin(), storedPanorama.size(), storedPanorama.data());
     }
     RestartWhenPending();
+    return false;
 }
 
 void CSectorScan::StopForPanorama()

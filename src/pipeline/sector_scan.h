@@ -44,7 +44,8 @@ public:
     bool IsComposing() const { return IsKorvexM() && cameraMode == CameraMode::ScanningSectors; }
 
     /// Completes a panorama of chosen sectors in place, or keeps a whole one as a background.
-    void StorePanoramicImage(std::span<uint16_t> pixels, size_t width);
+    /// @return Whether it may have written into the pixels.
+    bool StorePanoramicImage(std::span<uint16_t> pixels, size_t width);
 
 private:
     bool IsKorvexM() const { return owner.cameraType == CameraType::KorvexM; }

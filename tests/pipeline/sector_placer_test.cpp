@@ -119,13 +119,57 @@ TEST(SectorPlacer, AStaringSectorFillsTheStartOfTheBufferAsFarAsItFits)
     {
         Image image(room);
         icp.enabled = 1;
-        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image});
-        for (size_t index = 0; index < room; ++index)
-            ASSERT_EQ(image[index], panorama[index / 13 * 65 + index % 13]);
+        icp.num_threads = 3;
+        for (const int32_t method : {2, 1, 7, 8})
+        {
+            CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image}, PlacementMethod{method});
+            for (size_t index = 0; index < room; ++index)
+                ASSERT_EQ(image[index], panorama[index / 13 * 65 + index % 13]) << "method " << method;
+            std::ranges::fill(image, 0);
+        }
 
         icp.enabled = 0;
-        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image});
+        CSectorPlacer(icp, kMask).PlaceStaringSector({sector, image}, PlacementMethod::Serial);
         EXPECT_EQ(image, Image(sector.begin(), sector.begin() + room));
+    }
+}
+
+/// Whether the extent holds every written pixel and starts and ends with one.
+testing::AssertionResult IsWhereItWrote(PixelExtent extent, const Image& image)
+{
+    const auto written = [&](size_t index) { return index < image.size() && image[index] != kUnwritten; };
+    for (size_t index = 0; index < image.size(); ++index)
+        if (written(index) && (index < extent.first || index >= extent.last))
+            return testing::AssertionFailure() << index << " lies outside " << extent.first << " to " << extent.last;
+    if (!extent.IsEmpty() && !(written(extent.first) && written(extent.last - 1)))
+        return testing::AssertionFailure()
+               << extent.first << " to " << extent.last << " is wider than what was written";
+    return testing::AssertionSuccess();
+}
+
+TEST(SectorPlacer, SaysWhereItWrote)
+{
+    ICP icp = SmallRecord();
+    for (const int32_t enabled : {1, 0, -1})
+    {
+        icp.enabled = enabled;
+        const CSectorPlacer placer(icp, kMask);
+        for (int32_t position = -1; position <= icp.display_count; ++position)
+            for (const int32_t method : {2, 7})
+            {
+                Image sector = MakeSector(icp, position);
+                Image panorama(icp.display_width * icp.display_height, kUnwritten);
+                const PixelExtent extent = placer.PlaceSector({sector, panorama}, position, PlacementMethod{method});
+                EXPECT_TRUE(IsWhereItWrote(extent, panorama)) << enabled << ", " << position << ", " << method;
+            }
+        for (const size_t room : {143, 20})
+            for (const int32_t method : {2, 7})
+            {
+                Image sector = MakeSector(icp, 0);
+                Image image(room, kUnwritten);
+                EXPECT_TRUE(IsWhereItWrote(placer.PlaceStaringSector({sector, image}, PlacementMethod{method}), image))
+                    << enabled << ", " << room << ", " << method;
+            }
     }
 }
 

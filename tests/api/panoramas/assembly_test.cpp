@@ -128,6 +128,46 @@ TEST(LostSectors, AreFilledAsTheSettingSays)
     EXPECT_EQ(images.Await().Pixels()[64], 0x1212);
 }
 
+/// A buffer that held a staring image lends a turn's lost sector what it would have after a refill of the whole.
+class AfterStaring : public testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(AfterStaring, ALostSectorShowsWhatAWholeRefillLeaves)
+{
+    const int32_t lostSectorValue = GetParam();
+    OfferEveryHardwareType("hardware;lost_sector_value;" + std::to_string(lostSectorValue) + ";\n");
+    const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_IMAGE16);
+    const Recorder staring(rig, EVT_STARING16_INFO);
+
+    // Each of the two buffers takes a turn, then a staring image at its start.
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+    images.Await(1);
+    const std::array angles{90.0, 1.0};
+    ASSERT_EQ(QCX_StareAt(rig, angles.data()), QC_OK);
+    ASSERT_TRUE(rig.camera.SendFrames(2));
+    staring.Await(1);
+    ASSERT_EQ(QCX_StopStaring(rig, 0), QC_OK);
+    rig.camera.Spoil(FrameFault::Lost, 1, 1);
+    ASSERT_TRUE(rig.camera.SendTurns());
+
+    // The staring image's rows of 64 pixels run on across the first four rows of 512.
+    const CameraSettings& camera = rig.settings;
+    Pixels expected = SideBySide(camera);
+    for (int32_t row = 0; row < 32; ++row)
+        for (int32_t column = 64; column < 128; ++column)
+        {
+            const int32_t at = row * 512 + column;
+            const uint16_t before =
+                row < 4 ? camera.PatternPixel(at % 64, at / 64) : camera.PatternPixel(column % 64, row, 1);
+            expected[at] = lostSectorValue >= 0 ? 0x1212 : lostSectorValue == -1 ? before | 0xC000 : before;
+        }
+    EXPECT_EQ(images.Await(2).Pixels(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFill, AfterStaring, testing::Values(0x12, -1, -2));
+
 TEST(CameraCorrection, IsAnnouncedAndCostsTheTurnThatItInterrupts)
 {
     for (const Model model : {Model::Demonstrator, Model::KorvexS, Model::KorvexU})

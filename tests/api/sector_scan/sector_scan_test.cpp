@@ -219,6 +219,31 @@ TEST_F(SectorScan, AWaitInACallbackThatHoldsTheFramesUpDoesNotHoldUpDisconnectin
     EXPECT_EQ(QCX_disconnect(rig), QC_OK);
 }
 
+TEST(SectorScanThenTurning, ALostSectorIsFilledWhereTheBackgroundWas)
+{
+    WriteFile(SdkFolder() / "config.csv", "hardware;lost_sector_value;0x12;\n");
+    const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Capturing, kNoCorrection);
+    const Recorder panoramas(rig, EVT_IMAGE16);
+    rig.camera.Change([&](CameraSettings& settings) { settings.pattern = {900, 0, 0, 0}; });
+    const SectorScanSettings settings{0, kRanges.data(), 3};
+    ASSERT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK);
+    ASSERT_EQ(QCX_SetSectorScan(rig, 1), QC_OK);
+    ASSERT_EQ(QCX_SetKorvexMode(rig, kScanning), QC_OK);
+
+    // Both buffers are composed, with zeros around the chosen sectors, the last of which ends before sector 6.
+    ASSERT_TRUE(rig.camera.SendFrames(7));
+    panoramas.Await(1);
+    ASSERT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    ASSERT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    rig.camera.Spoil(Simulator::FrameFault::Lost, 1, 6);
+    ASSERT_TRUE(rig.camera.SendTurns());
+
+    std::vector<uint16_t> expected(512 * 32, 900);
+    for (auto row = expected.begin(); row != expected.end(); row += 512)
+        std::fill(row + 384, row + 448, 0x1212);
+    EXPECT_TRUE(panoramas.Await(2).Pixels() == expected);
+}
+
 TEST(SectorScanOfAnotherCamera, OnlyStoresItsSettings)
 {
     const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Configured);
