@@ -36,8 +36,9 @@ constexpr int64_t kWarmUpTurns = 3;
 constexpr size_t kPanoramaBytes = size_t{92160} * 1280 * sizeof(uint16_t);
 constexpr size_t kStaringBytes = size_t{720} * 1280 * sizeof(uint16_t);
 
-// A staring camera sends as many images a second as it sends sectors while it turns.
-constexpr int64_t kStaringWarmUp = 20;
+// A staring camera sends as many images a second as it sends sectors while it turns. Until each transit slot has held
+// a frame, a frame's copy also pays for the slot's first touch, which a camera that stares for a second no longer does.
+constexpr int64_t kStaringWarmUp = 300;
 constexpr int64_t kStaringRate = 256;
 constexpr int64_t kStaringSeconds = 4;
 
