@@ -130,8 +130,9 @@ typedef void (*QC_Callback)(void);
 
 /// Registers a function for one event. The registration lasts until it is removed or the instance is freed. Waits
 /// for the list of registrations as QCX_unregisterCallback() does.
-/// @param mode 1 for channel 1, which takes only images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0.
-///        Channel 1's other events (EVT_STABILISATION, EVT_ERROR) are registered with mode 0 and EVTF_CHANNEL1.
+/// @param mode 1 for channel 1, which takes only EVT_IMAGE16, EVT_IMAGE8 (also with EVTF_INFO_CALL), the staring
+///        images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0. Channel 1's other events, EVT_IMAGE16_INFO
+///        and EVT_IMAGE8_INFO among them, are registered with mode 0 and EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
 ///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive but never an identifier; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);
@@ -144,8 +145,7 @@ QC_API int32_t QC_registerImageCallback(uint32_t mask, QC_Callback function, voi
 
 /// Removes a registration. It does not wait for the function: a call that is already under way runs to its end, also
 /// after this has returned. QCX_freeInstance() waits for every call. It does wait for the list of registrations,
-/// which capture takes for each event it raises: up to 250 tries 10 ms apart, so that with many registrations during
-/// capture one call can take a second or more.
+/// which capture holds briefly for each event it raises: up to 250 tries 10 ms apart, 2.5 s at most.
 /// @return QC_OK, also for an unknown identifier; QC_ERR_NOT_OBTAINED when the list stayed taken for all 250.
 QC_API int32_t QCX_unregisterCallback(QC_Handle device, int32_t id);
 QC_API int32_t QC_unregisterCallback(int32_t id);

@@ -5,8 +5,8 @@
 
 #include "base.h"
 
-/// Told how far the upload has come. For a Korvex M it is called on the uploading thread every 200 ms with a total
-/// of 100; otherwise the camera-link library calls it as it sees fit.
+/// Told how far the upload has come. For a Korvex M it is called on the thread that called QCX_uploadFirmware(), at
+/// once and then every 200 ms, with a total of 100; otherwise the camera-link library calls it as it sees fit.
 typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
 
 /// Uploads a firmware file and blocks until that is over. A Korvex M takes an Intel HEX file whose data fit its
