@@ -30,7 +30,7 @@ enum
 
 /// Stops the head at a bearing, without waiting for it to get there: a turning Korvex S, X, M or U stands there and
 /// then reports staring (QCX_IsStaring()), and one that stares turns its direction there. A Quorvan HD only stands
-/// where it is.
+/// where it is; one that cannot be made to stand is set turning again, and answers QC_ERR_SERIAL.
 /// The bearing is sent as given, neither wrapped nor checked: 720 and -90 reach the camera as they are.
 /// @return QC_OK; QC_ERR_SERIAL, also for a camera without a bearing and for a bearing that the command cannot carry
 ///         (beyond 999999.9 degrees either way, or 999.9999 while a Korvex S, X or U stares), which is not sent.

@@ -35,9 +35,10 @@ ResultCode CDevice::FixBearingOfQuorvanHD()
     // It can only stand where it is.
     uint8_t mode = QC_BEARING_ROTATING;
     const ResultCode result = GetBearingMovement(mode);
-    if (result == QC_OK && mode != QC_BEARING_FIXED)
-        SetBearingMovement(QC_BEARING_FIXED);
-    return result;
+    if (result != QC_OK || mode == QC_BEARING_FIXED)
+        return result;
+    // A head that could not be made to stand turns on, and the caller is to know it.
+    return SetBearingMovement(QC_BEARING_FIXED);
 }
 
 ResultCode CDevice::GetBearing(double& degrees)

@@ -94,6 +94,10 @@ TEST(Bearing, AQuorvanHDThatFailsToStandIsMadeToTurnAgain)
     rig.camera.FailExchange("ST 24 0");
     EXPECT_EQ(QCX_setBearingMovement(rig, QC_BEARING_FIXED), QC_ERR_SERIAL);
     EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 24 0\r", "ST  5 1\r", "ST  5 0\r", "ST 24 1\r"));
+    rig.camera.FailExchange("ST 24 0");
+    EXPECT_EQ(QCX_setBearingEx(rig, 90), QC_ERR_SERIAL);
+    EXPECT_THAT(rig.camera.TakeCommands(),
+                ElementsAre("ST ? 25\r", "ST ? 05\r", "ST 24 0\r", "ST  5 1\r", "ST  5 0\r", "ST 24 1\r"));
 
     // The first command fails, and the line does not open again for the second.
     rig.camera.FailExchange("ST  5 0");
