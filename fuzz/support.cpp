@@ -58,6 +58,17 @@ bool IsSmall(int64_t width, int64_t height)
     return !IsUsableSize(width, height) || width * height <= kMaxPixels;
 }
 
+/// A placement writes nothing outside the extent that it reports, which is all that its buffer's recycling restores.
+template <class Place>
+void PlaceWithinItsExtent(std::span<uint16_t> panorama, const Place& place)
+{
+    constexpr uint16_t kUntouched = 0xFFFF;
+    std::ranges::fill(panorama, kUntouched);
+    const PixelExtent written = place().Within(panorama.size());
+    for (size_t index = 0; index < panorama.size(); ++index)
+        Require((index >= written.first && index < written.last) || panorama[index] == kUntouched);
+}
+
 void PlaceSectors(const ICP& icp, const ChannelImage& image)
 {
     const auto plan = ChannelPlan::Make(icp, image, false);
@@ -72,8 +83,9 @@ void PlaceSectors(const ICP& icp, const ChannelImage& image)
     {
         const Placement placement{sector, panorama, other, other};
         for (int32_t position = -1; position <= plan->icp.display_count; ++position)
-            placer.PlaceSector(placement, position, PlacementMethod::Serial);
-        placer.PlaceStaringSector(placement);
+            PlaceWithinItsExtent(panorama,
+                                 [&] { return placer.PlaceSector(placement, position, PlacementMethod::Serial); });
+        PlaceWithinItsExtent(panorama, [&] { return placer.PlaceStaringSector(placement, PlacementMethod::Serial); });
     }
 }
 
