@@ -76,7 +76,10 @@ std::pair<uint16_t, uint16_t> FindBounds(std::span<const uint16_t> pixels, uint1
     return {lower, upper};
 }
 
-void ConvertBlock(std::span<const uint16_t> pixels, uint8_t* __restrict output, uint16_t mask, ConversionTable table)
+/// Out of line, so that the table's values are not known in the loop: where they are, GCC makes it take half as long
+/// again.
+[[gnu::noinline]] void ConvertBlock(std::span<const uint16_t> pixels, uint8_t* __restrict output, uint16_t mask,
+                                    ConversionTable table)
 {
     for (size_t index = 0; index < pixels.size(); ++index)
         output[index] = table(pixels[index] & mask);
@@ -84,10 +87,13 @@ void ConvertBlock(std::span<const uint16_t> pixels, uint8_t* __restrict output, 
 
 void Convert(std::span<const uint16_t> pixels, uint8_t* output, const Conversion& conversion)
 {
-    // Smaller images are done sooner than a team of threads wakes up.
     constexpr size_t kBlock = size_t{1} << 20;
     const ConversionTable table(conversion.lower, conversion.upper);
-#pragma omp parallel for schedule(dynamic) if (pixels.size() > 8 * kBlock)
+    // Smaller images are done sooner than a team of threads wakes up. They stay out of the parallel region altogether:
+    // even a team of one makes and frees the run-time's semaphores, each a call to the server under Wine.
+    if (pixels.size() <= 8 * kBlock)
+        return ConvertBlock(pixels, output, conversion.mask, table);
+#pragma omp parallel for schedule(dynamic)
     for (size_t start = 0; start < pixels.size(); start += kBlock)
         ConvertBlock(pixels.subspan(start, std::min(kBlock, pixels.size() - start)), output + start, conversion.mask,
                      table);
