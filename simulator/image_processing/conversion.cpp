@@ -76,8 +76,8 @@ std::pair<uint16_t, uint16_t> FindBounds(std::span<const uint16_t> pixels, uint1
     return {lower, upper};
 }
 
-/// Out of line, so that the table's values are not known in the loop: where they are, GCC makes it take half as long
-/// again.
+/// Out of line, so that the table's values are not known in the loop: where they are, GCC makes it take about twice as
+/// long.
 [[gnu::noinline]] void ConvertBlock(std::span<const uint16_t> pixels, uint8_t* __restrict output, uint16_t mask,
                                     ConversionTable table)
 {
