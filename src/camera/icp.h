@@ -47,6 +47,12 @@ inline bool TakesLensFromCamera(const ICP& icp)
     return icp.method < 0;
 }
 
+/// Fewer than two sectors make whole images.
+constexpr bool DeliversSectors(const ICP& icp)
+{
+    return icp.sector_count >= 2;
+}
+
 /// 1 for a camera that delivers whole images.
 constexpr int32_t SectorsPerTurn(const ICP& icp)
 {

@@ -180,7 +180,7 @@ void SizeImageFor(ChannelImage& image, const ICP& icp, CameraType type)
 
 SizeFault FindSizeFault(const ICP& icp, const ChannelImage& image, bool deliversSectors)
 {
-    if (icp.sector_count >= 2)
+    if (DeliversSectors(icp))
         return FindSectorFault(icp, image);
     if (deliversSectors && icp.sector_count < 1)
         return {"sector_count", icp.sector_count};

@@ -92,7 +92,7 @@ ResultCode CICPStore::ReadFile(ICP& icp, const CHeapStringA& path, int32_t chann
 bool CICPStore::DeliversSectors(int32_t channel) const
 {
     const CameraModel* const model = sources[channel].Get().model;
-    return model != nullptr && model->icp.sector_count >= 2;
+    return model != nullptr && SDK::DeliversSectors(model->icp);
 }
 
 std::optional<std::string> CICPStore::FindText(int32_t channel, const char* section, const char* key) const

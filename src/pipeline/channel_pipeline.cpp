@@ -9,7 +9,7 @@ namespace ZRV::SDK
 
 std::optional<ChannelPlan> ChannelPlan::Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly)
 {
-    if (icp.sector_count < 2)
+    if (!DeliversSectors(icp))
         return image.GetPixelCount() != 0 ? std::optional(ChannelPlan{icp, image}) : std::nullopt;
     const auto checked = CheckSectorGeometry(icp, image);
     return checked ? std::optional(ChannelPlan{*checked, image, sectorProcessingOnly}) : std::nullopt;

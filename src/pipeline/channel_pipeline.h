@@ -18,7 +18,7 @@ struct ChannelPlan
     /// @return Nothing when the sizes cannot work.
     static std::optional<ChannelPlan> Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly);
 
-    bool HasSectors() const { return icp.sector_count >= 2; }
+    bool HasSectors() const { return DeliversSectors(icp); }
     size_t CountSectorPixels() const { return HasSectors() ? size_t{1} * icp.sector_width * icp.sector_height : 0; }
 
     ICP icp{};
