@@ -41,6 +41,11 @@ constexpr size_t kStaringBytes = size_t{720} * 1280 * sizeof(uint16_t);
 constexpr int64_t kStaringWarmUp = 300;
 constexpr int64_t kStaringRate = 256;
 constexpr int64_t kStaringSeconds = 4;
+constexpr int64_t kStaringImages = 1000;
+constexpr int kCopiesOfATurn = 10;
+constexpr int kCopiesOfAStaringImage = 1000;
+/// Stops the head at 90 degrees, in tenths, where the camera then stares.
+constexpr const char* kStareAtRightAngle = "ST 176 900";
 
 struct Options
 {
@@ -166,7 +171,7 @@ std::optional<Options> ParseOptions(int count, char** arguments)
     if (count >= 2 && std::strcmp(arguments[1], "staring") == 0)
     {
         options.staring = true;
-        options.turns = 1000;
+        options.turns = kStaringImages;
         const bool good = count <= 3 && (count < 3 || (Parse(arguments[2], options.turns) && options.turns > 0));
         return good ? std::optional(options) : std::nullopt;
     }
@@ -215,7 +220,7 @@ int RunTurns(const Options& options)
     capture.reset();
 
     // Its buffers come after the peak.
-    const double copySeconds = TimeCopy(kPanoramaBytes, 10);
+    const double copySeconds = TimeCopy(kPanoramaBytes, kCopiesOfATurn);
     const double turnSeconds = seconds / static_cast<double>(options.turns);
     std::printf("method %d with %d threads: a turn at 92160 x 1280 in %.1f ms, %.2f times a memcpy of it (%.1f ms); "
                 "conversion %.0f %%",
@@ -266,7 +271,7 @@ int RunStaring(const Options& options)
 {
     const Simulator::CameraSettings settings = SettingsOf(Simulator::Model::KorvexX);
     Simulator::Camera& camera = Simulator::Link().OfferOnly(settings);
-    camera.Execute("ST 176 900");
+    camera.Execute(kStareAtRightAngle);
     const Simulator::Frame frame = camera.TakeFrame();
     auto capture = std::make_unique<Capture>(settings, options);
 
@@ -294,7 +299,7 @@ int RunStaring(const Options& options)
     const Kept kept = SendAtCameraRate(camera, frame, *capture);
     capture.reset();
 
-    const double copySeconds = TimeCopy(kStaringBytes, 1000);
+    const double copySeconds = TimeCopy(kStaringBytes, kCopiesOfAStaringImage);
     const double imageSeconds = seconds / static_cast<double>(options.turns);
     std::printf("staring at 720 x 1280: an image in %.2f ms, %.1f times a memcpy of it (%.3f ms); conversion %.0f %%; "
                 "at %lld a second, %lld of %lld kept, %lld without a buffer, %lld refused by the link\n",
