@@ -54,8 +54,9 @@ inline constexpr size_t kHandleSlack = 8;
 
 size_t ResidentBytes();
 
-/// What is allocated and not yet freed, by the whole process.
-size_t HeapBytes();
+/// What is allocated and not yet freed, by the whole process. Empty under the thread sanitizer, whose total now and
+/// then moves by a whole large block for good, while what was allocated and freed, counted block by block, did not.
+std::optional<size_t> HeapBytes();
 
 /// @return Null on failure.
 void* LoadModule(const Path& file);

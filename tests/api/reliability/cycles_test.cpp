@@ -68,7 +68,7 @@ TEST(Cycles, HundredsOfInstancesLeaveThreadsHandlesAndMemoryFlat)
     run(kWarmUpRounds);
     const size_t threads = CountThreads();
     const size_t handles = CountHandles();
-    const size_t heap = HeapBytes();
+    const std::optional<size_t> heap = HeapBytes();
     const size_t filters = Simulator::ImageProcessing().LiveInstances();
     run(kRounds);
 
@@ -76,7 +76,10 @@ TEST(Cycles, HundredsOfInstancesLeaveThreadsHandlesAndMemoryFlat)
     EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " after " << threads;
     // Each camera has locks of its own.
     EXPECT_LE(CountHandles(), handles + kHandleSlack * rigs.size());
-    EXPECT_LE(HeapBytes(), heap + kHeapSlack);
+    if (heap)
+    {
+        EXPECT_LE(*HeapBytes(), *heap + kHeapSlack);
+    }
     EXPECT_EQ(Simulator::Link().Live(), Simulator::LiveObjects{});
     EXPECT_EQ(Simulator::ImageProcessing().LiveInstances(), filters);
     EXPECT_EQ(Simulator::ImageProcessing().LiveGraphicsBuffers(), 0);

@@ -115,9 +115,11 @@ size_t ResidentBytes()
     return residentPages * getpagesize();
 }
 
-size_t HeapBytes()
+std::optional<size_t> HeapBytes()
 {
-    // A sanitizer brings an allocator of its own.
+    if (FindFunction(RTLD_DEFAULT, "__tsan_init") != nullptr)
+        return std::nullopt;
+    // The address sanitizer brings an allocator of its own.
     if (const AnyFunction count = FindFunction(RTLD_DEFAULT, "__sanitizer_get_current_allocated_bytes"))
         return reinterpret_cast<size_t (*)()>(count)();
     const struct mallinfo2 heap = mallinfo2();

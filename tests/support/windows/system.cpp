@@ -106,7 +106,7 @@ size_t ResidentBytes()
     return counters.WorkingSetSize;
 }
 
-size_t HeapBytes()
+std::optional<size_t> HeapBytes()
 {
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
     GetProcessHeaps(heaps.size(), heaps.data());
