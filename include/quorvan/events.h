@@ -8,6 +8,12 @@
 /// A call can still be running when QCX_unregisterCallback() or QCX_stopCapture() returns, and after a stop the
 /// panoramas that were complete are still delivered, so calls also start after it. Only QCX_freeInstance() returns
 /// once no call runs and none can start.
+///
+/// A function that throws, or faults (an access violation and the like), is stopped there: the log gets "Exception
+/// <code> occurred for Event <event code> in <function's address>" at level 1, the code in hexadecimal (E06D7363 for
+/// a C++ exception), and the function is called again for the next event. After a fault, what the function would
+/// have cleaned up on its way out, such as the destructors of its local objects, may not have run: a lock that it
+/// held stays held.
 #ifndef QUORVAN_EVENTS_H
 #define QUORVAN_EVENTS_H
 
