@@ -259,7 +259,9 @@ Kept SendAtCameraRate(Simulator::Camera& camera, const Simulator::Frame& frame, 
     const auto arrived = [&] {
         return capture.staring8.Count() - keptBefore + Capture::CountNoBuffer() - droppedBefore;
     };
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Far more than the last images need, should some never come.
+    constexpr auto kArrivalLimit = std::chrono::seconds(10);
+    for (const auto deadline = std::chrono::steady_clock::now() + kArrivalLimit;
          arrived() < kept.sent && std::chrono::steady_clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kept.kept = capture.staring8.Count() - keptBefore;

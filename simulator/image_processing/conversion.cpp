@@ -88,10 +88,11 @@ std::pair<uint16_t, uint16_t> FindBounds(std::span<const uint16_t> pixels, uint1
 void Convert(std::span<const uint16_t> pixels, uint8_t* output, const Conversion& conversion)
 {
     constexpr size_t kBlock = size_t{1} << 20;
-    const ConversionTable table(conversion.lower, conversion.upper);
     // Smaller images are done sooner than a team of threads wakes up. They stay out of the parallel region altogether:
     // even a team of one makes and frees the run-time's semaphores, each a call to the server under Wine.
-    if (pixels.size() <= 8 * kBlock)
+    constexpr size_t kLargestForOneThread = 8 * kBlock;
+    const ConversionTable table(conversion.lower, conversion.upper);
+    if (pixels.size() <= kLargestForOneThread)
         return ConvertBlock(pixels, output, conversion.mask, table);
 #pragma omp parallel for schedule(dynamic)
     for (size_t start = 0; start < pixels.size(); start += kBlock)
