@@ -42,15 +42,14 @@ int32_t NextIdentifier()
 } // namespace
 
 CDelivery::CDelivery(CCallbackList& list, Audience audience, uint32_t mask, const EventData& event)
-    : audience(audience), mask(mask), event(event)
+    : list(list), audience(audience), mask(mask), event(event)
 {
     list.Raise(*this);
 }
 
 CDelivery::~CDelivery()
 {
-    if (done)
-        done->Wait();
+    list.AwaitFinish(*this);
 }
 
 bool CDelivery::IsFor(const CImageCallbackRecord& record) const
@@ -81,7 +80,7 @@ int32_t CCallbackList::Register(uint32_t mask, QC_Callback function, void* user)
 {
     if (!TryLockPatiently())
         return QC_ERR_NOT_OBTAINED;
-    const CLockGuard guard(callbackLock, std::adopt_lock);
+    const Guard guard(callbackLock, std::adopt_lock);
     if (closed)
         return QC_ERR_FAILED;
     FreeEndedRecords();
@@ -94,7 +93,7 @@ ResultCode CCallbackList::Unregister(int32_t id)
 {
     if (!TryLockPatiently())
         return QC_ERR_NOT_OBTAINED;
-    const CLockGuard guard(callbackLock, std::adopt_lock);
+    const Guard guard(callbackLock, std::adopt_lock);
     if (const auto record = std::ranges::find(callbacks, id, &CImageCallbackRecord::id); record != callbacks.end())
         Retire(*record);
     FreeEndedRecords();
@@ -105,7 +104,7 @@ void CCallbackList::Close()
 {
     std::list<CImageCallbackRecord> retired;
     {
-        const CLockGuard guard(callbackLock);
+        const Guard guard(callbackLock);
         closed = true;
         for (CImageCallbackRecord& record : callbacks)
             Retire(record);
@@ -127,7 +126,7 @@ void CCallbackList::PostEvent(uint32_t mask, uint64_t size, int64_t value, int32
     EventData event{reinterpret_cast<const void*>(value), size, MakeImageInfo()};
     event.info.imageNumber = imageNumber;
 
-    const CLockGuard guard(callbackLock);
+    const Guard guard(callbackLock);
     for (CImageCallbackRecord& record : callbacks)
     {
         if (record.active && record.mask == mask && EnsureThread(record, false))
@@ -142,7 +141,7 @@ bool CCallbackList::TryLockPatiently()
 {
     for (int32_t tries = 0; tries < kLockTries; ++tries)
     {
-        if (callbackLock.TryLock())
+        if (callbackLock.try_lock())
             return true;
         SleepFor(kLockRetryPause);
     }
@@ -151,7 +150,7 @@ bool CCallbackList::TryLockPatiently()
 
 void CCallbackList::Raise(CDelivery& delivery)
 {
-    const CLockGuard guard(callbackLock);
+    const Guard guard(callbackLock);
     delivery.number = ++deliveriesRaised;
     for (CImageCallbackRecord& record : callbacks)
     {
@@ -160,8 +159,6 @@ void CCallbackList::Raise(CDelivery& delivery)
             record.lastDelivery = delivery.number;
         else if (delivery.IsFor(record))
         {
-            if (!delivery.done)
-                delivery.done.emplace();
             ++delivery.unfinished;
             record.startEvent.Set();
         }
@@ -173,6 +170,13 @@ void CCallbackList::Raise(CDelivery& delivery)
     while (*link != nullptr)
         link = &(*link)->next;
     *link = &delivery;
+}
+
+void CCallbackList::AwaitFinish(const CDelivery& delivery)
+{
+    Guard guard(callbackLock);
+    while (delivery.unfinished > 0)
+        deliveryFinished.Wait(guard);
 }
 
 CDelivery* CCallbackList::TakeNextDelivery(CImageCallbackRecord& record)
@@ -196,7 +200,7 @@ void CCallbackList::Finish(CDelivery& delivery)
     while (*link != &delivery)
         link = &(*link)->next;
     *link = delivery.next;
-    delivery.done->Set();
+    deliveryFinished.WakeAll();
 }
 
 void CCallbackList::Retire(CImageCallbackRecord& record)
@@ -221,7 +225,7 @@ void CCallbackList::RegisteredImageThreadProc(CImageCallbackRecord& record)
         CDelivery* delivery = nullptr;
         std::optional<EventData> event;
         {
-            const CLockGuard guard(callbackLock);
+            const Guard guard(callbackLock);
             if (!record.active)
                 return;
             delivery = TakeNextDelivery(record);
@@ -235,7 +239,7 @@ void CCallbackList::RegisteredImageThreadProc(CImageCallbackRecord& record)
 
         if (delivery != nullptr)
         {
-            const CLockGuard guard(callbackLock);
+            const Guard guard(callbackLock);
             Finish(*delivery);
         }
     }

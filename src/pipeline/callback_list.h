@@ -1,7 +1,6 @@
 // The application's callbacks, and raising events to them.
 #pragma once
 
-#include "foundation/locks.h"
 #include "pipeline/callback_record.h"
 
 #include <list>
@@ -10,7 +9,8 @@ namespace ZRV::SDK
 {
 
 /// An event on its way to the callbacks. They work on it while the raiser goes on, and the destructor waits until
-/// all have returned, so its data must outlive it. It lives on the raiser's stack: raising allocates nothing.
+/// all have returned, so its data must outlive it. It lives on the raiser's stack: raising allocates nothing, and
+/// makes no object of the system.
 class [[nodiscard]] CDelivery
 {
 public:
@@ -30,12 +30,12 @@ private:
 
     bool IsFor(const CImageCallbackRecord& record) const;
 
+    CCallbackList& list;
     const Audience audience;
     const uint32_t mask;
     const EventData event;
-    std::optional<Platform::Event> done; ///< Made only when someone receives the event.
 
-    // Guarded by the list's lock.
+    // Guarded by the list's lock. The delivery is linked into the list exactly while some receiver is unfinished.
     uint64_t number = 0;
     int32_t unfinished = 0;
     CDelivery* next = nullptr;
@@ -86,15 +86,22 @@ private:
     friend class CDelivery;
     friend class CImageCallbackRecord;
 
+    using Guard = std::unique_lock<Platform::Lock>;
+
     bool TryLockPatiently();
     void Raise(CDelivery& delivery);
+    void AwaitFinish(const CDelivery& delivery);
     CDelivery* TakeNextDelivery(CImageCallbackRecord& record);
     void Finish(CDelivery& delivery);
     void Retire(CImageCallbackRecord& record);
     void FreeEndedRecords();
     void RegisteredImageThreadProc(CImageCallbackRecord& record);
 
-    Threading::CCriticalSection callbackLock;  ///< Guards what follows, the records and the deliveries.
+    // A raiser waits under this lock for the state of its delivery, never for an object of the system alone: such an
+    // object's handle can be closed and its number reused, and a signal meant for another one must not set a
+    // delivery free while a callback still reads it.
+    Platform::Lock callbackLock;               ///< Guards what follows, the records and the deliveries.
+    Platform::Condition deliveryFinished;      ///< Woken whenever a delivery's last receiver has returned.
     std::list<CImageCallbackRecord> callbacks; ///< Retired ones stay until their thread has ended.
     CDelivery* oldestDelivery = nullptr;
     uint64_t deliveriesRaised = 0;

@@ -71,6 +71,7 @@ public:
     ~Lock();
 
     void lock();
+    bool try_lock();
     void unlock();
 
 private:

@@ -104,6 +104,11 @@ void Lock::lock()
     storage.As<std::mutex>()->lock();
 }
 
+bool Lock::try_lock()
+{
+    return storage.As<std::mutex>()->try_lock();
+}
+
 void Lock::unlock()
 {
     storage.As<std::mutex>()->unlock();

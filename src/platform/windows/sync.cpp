@@ -79,6 +79,11 @@ void Lock::lock()
     AcquireSRWLockExclusive(storage.As<SRWLOCK>());
 }
 
+bool Lock::try_lock()
+{
+    return TryAcquireSRWLockExclusive(storage.As<SRWLOCK>());
+}
+
 void Lock::unlock()
 {
     ReleaseSRWLockExclusive(storage.As<SRWLOCK>());
