@@ -81,16 +81,20 @@ typedef struct ImageInfo
     int32_t sectorCount; ///< -1 for a camera that delivers whole images; 0 for events that carry no image.
     int32_t width;
     int32_t height;
-    int32_t imageNumber;    ///< Panoramas from 1 or the camera's own; whole images from 0, wrapping at the buffers.
-    int32_t sectorIndex;    ///< As `sectorCount`.
-    uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
-    uint32_t milliseconds;  ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
-    float bearing;          ///< Staring, degrees.
-    float elevation;        ///< Staring, degrees.
-    int32_t bearingPixel;   ///< Staring.
-    int32_t elevationPixel; ///< Staring.
-    uint8_t targetReached;  ///< Staring: 1 within 0.1 degree of the direction last asked for.
-    float elevationOffset;  ///< Staring: degrees since staring began.
+    /// Panoramas from 1 or the camera's own, and staring images from the same count, so that a panorama's number
+    /// jumps across a stare; whole images from 0, wrapping at the buffers.
+    int32_t imageNumber;
+    /// The footer's index of the frame that completed the image: a turn's last sector, or while staring the staring
+    /// frame's own. As `sectorCount` otherwise.
+    int32_t sectorIndex;
+    uint64_t seconds;             ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
+    uint32_t milliseconds;        ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
+    float bearing;                ///< Staring, degrees.
+    float elevation;              ///< Staring, degrees.
+    int32_t bearingPixel;         ///< Staring.
+    int32_t elevationPixel;       ///< Staring.
+    uint8_t targetReached;        ///< Staring: 1 within 0.1 degree of the direction last asked for.
+    float elevationOffset;        ///< Staring: degrees since staring began.
     int32_t elevationOffsetPixel; ///< Staring: the same in rows.
     float azimuthStart;           ///< Left edge, degrees.
     float azimuthEnd;             ///< Right edge, degrees.
