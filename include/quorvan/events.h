@@ -23,9 +23,10 @@
 /// nothing.
 ///
 /// EVT_NUC_IN_PROGRESS follows a correction that the camera makes by itself: 1 with each of its frames, on the
-/// channel whose sector shows it, and then 0 once, on channel 0. Those frames are not placed, and the turn that the
-/// correction interrupts is lost. A correction that the library computes from images raises none: either kind on a
-/// Quorvan I or II or the visible sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
+/// channel whose sector shows it (on a Korvex U channel 0, whichever sensor corrects), and then 0 once, on channel 0.
+/// Those frames are not placed, and the turn that the correction interrupts is lost. A correction that the library
+/// computes from images raises none: either kind on a Quorvan I or II or the visible sensor of a Korvex S, and
+/// QCX_computeSmartNUC() on a Korvex M.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
@@ -80,16 +81,20 @@ typedef struct ImageInfo
     int32_t sectorCount; ///< -1 for a camera that delivers whole images; 0 for events that carry no image.
     int32_t width;
     int32_t height;
-    int32_t imageNumber;    ///< Panoramas from 1 or the camera's own; whole images from 0, wrapping at the buffers.
-    int32_t sectorIndex;    ///< As `sectorCount`.
-    uint64_t seconds;       ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
-    uint32_t milliseconds;  ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
-    float bearing;          ///< Staring, degrees.
-    float elevation;        ///< Staring, degrees.
-    int32_t bearingPixel;   ///< Staring.
-    int32_t elevationPixel; ///< Staring.
-    uint8_t targetReached;  ///< Staring: 1 within 0.1 degree of the direction last asked for.
-    float elevationOffset;  ///< Staring: degrees since staring began.
+    /// Panoramas from 1 or the camera's own, and staring images from the same count, so that a panorama's number
+    /// jumps across a stare; whole images from 0, wrapping at the buffers.
+    int32_t imageNumber;
+    /// The footer's index of the frame that completed the image: a turn's last sector, or while staring the staring
+    /// frame's own. As `sectorCount` otherwise.
+    int32_t sectorIndex;
+    uint64_t seconds;             ///< Since 1970 in UTC, unless the camera link stamps the frames itself.
+    uint32_t milliseconds;        ///< Multiplied by 1000, 0 to 999000, for a camera that delivers whole images.
+    float bearing;                ///< Staring, degrees.
+    float elevation;              ///< Staring, degrees.
+    int32_t bearingPixel;         ///< Staring.
+    int32_t elevationPixel;       ///< Staring.
+    uint8_t targetReached;        ///< Staring: 1 within 0.1 degree of the direction last asked for.
+    float elevationOffset;        ///< Staring: degrees since staring began.
     int32_t elevationOffsetPixel; ///< Staring: the same in rows.
     float azimuthStart;           ///< Left edge, degrees.
     float azimuthEnd;             ///< Right edge, degrees.
@@ -136,11 +141,18 @@ typedef void (*QC_Callback)(void);
 
 /// Registers a function for one event. The registration lasts until it is removed or the instance is freed. Waits
 /// for the list of registrations as QCX_unregisterCallback() does.
+///
+/// Only a Korvex U has a channel 1, and it has only the images, the staring images, the raw sectors,
+/// EVT_STABILISATION, the 1s of EVT_NUC_IN_PROGRESS and the EVT_ERROR kinds 1 to 3 of that channel. Every other
+/// event comes on channel 0: a registration for it with EVTF_CHANNEL1, EVT_FRAME_FOOTER | EVTF_CHANNEL1 say, is
+/// taken and never called, since every footer comes on channel 0, a Korvex U's too. So is a mask of flags alone, or
+/// one with a bit that is neither a code nor a flag.
 /// @param mode 1 for channel 1, which takes only EVT_IMAGE16, EVT_IMAGE8 (also with EVTF_INFO_CALL), the staring
 ///        images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0. Channel 1's other events, EVT_IMAGE16_INFO
 ///        and EVT_IMAGE8_INFO among them, are registered with mode 0 and EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
-///         or an empty mask; QC_ERR_CHANNEL_EVENT, which is positive but never an identifier; QC_ERR_NOT_OBTAINED.
+///         or an empty mask, which is 0 or one with the top bit (0x80000000) set; QC_ERR_CHANNEL_EVENT, which is
+///         positive but never an identifier; QC_ERR_NOT_OBTAINED.
 QC_API int32_t QCX_registerCallback(QC_Handle device, uint32_t mask, QC_Callback function, int32_t mode);
 QC_API int32_t QC_registerCallback(uint32_t mask, QC_Callback function, int32_t mode);
 

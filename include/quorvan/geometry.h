@@ -64,7 +64,9 @@ enum
 QC_API int32_t QCX_getPixelRatio(QC_Handle device, double* ratio, int32_t channel);
 QC_API int32_t QC_getPixelRatio(double* ratio, int32_t channel);
 
-/// Reads the fields of view in degrees; either pointer may be null. @return QC_OK, or QC_ERR_NOT_READY before a set-up.
+/// Reads the fields of view in degrees; either pointer may be null.
+/// @return QC_OK; QC_ERR_NOT_READY before a set-up, and for a camera whose field is not known: the visible sensor of
+///         a Korvex S.
 QC_API int32_t QCX_getFields(QC_Handle device, double* horizontal, double* vertical);
 QC_API int32_t QC_getFields(double* horizontal, double* vertical);
 

@@ -53,11 +53,14 @@ QC_API int32_t QC_getIndexFromProfileName(const char* name, uint32_t* index);
 /// The keywords, and the layout of a profile file, are in docs/guide.md and docs/reference.md.
 /// Applies a camera keyword such as "*KORVEX-S", "*NO_NUC", "*WEATHER HOT", or the profile file at this path.
 /// Any other text is a path: "*KORVEX-M", say, answers QC_ERR_FAILED unless a file of that name opens.
-/// Every text leaves the instance with one channel. Sends commands. The keyword of a rotating camera reconfigures.
-/// "*WEATHER" takes a number in capitals only ("*WEATHER 2"; "*weather 2" answers QC_ERR_ARGUMENT), and after
-/// "*WEATHER " NORMAL or MR (1), COLD or LR (2), HOT or HR (3), all in any case ("*weather hot"). Only a Quorvan HD,
-/// a Korvex S (not its visible sensor) or X, and a Korvex M whose DeviceConnection gives channel 0 mode 3 have a
-/// weather: any other camera, and an instance not yet told its camera, answers QC_ERR_FAILED.
+/// Every text leaves the instance with one channel. Sends commands. The keyword of a rotating camera reconfigures,
+/// and when capture ran it starts it again and answers the result of that start.
+/// Only a Quorvan HD, a Korvex S (not its visible sensor) or X, and a Korvex M whose DeviceConnection gives channel 0
+/// mode 3 have a weather: any other camera, and an instance not yet told its camera, answers QC_ERR_FAILED to every
+/// weather text before it reads it. A number is read as C's sscanf() reads "*WEATHER %d": after "*WEATHER" in
+/// capitals and any blanks or none, whatever follows it, so "*WEATHER2", "*WEATHER  3" and "*WEATHER 2x" are taken,
+/// and "*weather 2" answers QC_ERR_ARGUMENT. A word comes after "*WEATHER " with one blank, all in any case
+/// ("*weather hot"): NORMAL or MR (1), COLD or LR (2), HOT or HR (3).
 /// @return QC_OK; QC_ERR_NOT_READY for such a keyword before the link is open; QC_ERR_FAILED when the file does
 ///         not open; QC_ERR_UNSUPPORTED for a text that begins with '>'; QC_ERR_ARGUMENT for a weather other than
 ///         1 to 3; or the result of the commands.

@@ -1,5 +1,9 @@
 /// @file
 /// The sector scan of the Korvex M: the camera scans chosen angles only, and a background fills the rest.
+///
+/// The scanning cameras, the Quorvan I and II, have no part in it: they deliver whole images. Their set-up by
+/// QCX_loadConfigDevice() takes about 200 ms, where that of the others takes a few, since it selects the camera on
+/// the serial channel twice, 100 ms apart.
 #ifndef QUORVAN_SECTOR_SCAN_H
 #define QUORVAN_SECTOR_SCAN_H
 

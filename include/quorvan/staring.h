@@ -40,10 +40,11 @@ QC_API int32_t QC_MoveStaringSpeed(const double speeds[2]);
 QC_API uint8_t QCX_IsStaring(QC_Handle device);
 QC_API uint8_t QC_IsStaring(void);
 
-/// Makes the camera turn again and, with `restoreTilt`, return to the tilt at which staring began. A camera told to
-/// stare by QCX_StareAt() or QCX_StareAtPxl() is stopped also before its frames say that it stares; while it neither
-/// stares nor has been told to since it last stared, sends nothing, so also right after a QCX_setBearingEx() that
-/// has stopped a turning camera.
+/// Makes the camera turn again and, with `restoreTilt`, return to the tilt at which staring began: on a Korvex S or X
+/// after a QCX_StareAt() with a tilt of its own, the new tilt, not the one before it. A camera told to stare by
+/// QCX_StareAt() or QCX_StareAtPxl() is stopped also before its frames say that it stares; while it neither stares
+/// nor has been told to since it last stared, sends nothing, so also right after a QCX_setBearingEx() that has stopped
+/// a turning camera.
 QC_API int32_t QCX_StopStaring(QC_Handle device, uint8_t restoreTilt);
 QC_API int32_t QC_StopStaring(uint8_t restoreTilt);
 

@@ -58,7 +58,8 @@ QC_ASSERT_OFFSET(SurveillanceResultList, count, 8);
 QC_API int32_t QCX_setSurveillanceConfiguration(QC_Handle device, const char* path);
 QC_API int32_t QC_setSurveillanceConfiguration(const char* path);
 
-/// Switches the evaluation of the rules, which raises EVT_ALARMS on one turn in 15. Does nothing until a rule file
+/// Switches the evaluation of the rules, which raises EVT_ALARMS on one turn in 15, on the cameras whose status the
+/// rules see: a Korvex S, X or U (docs/guide.md tells whose turns count), and no other. Does nothing until a rule file
 /// has been loaded. Switching off waits for EVT_ALARMS callbacks, except when called from a callback.
 QC_API void QCX_setSurveillanceActive(QC_Handle device, uint8_t on);
 QC_API void QC_setSurveillanceActive(uint8_t on);

@@ -29,7 +29,8 @@ QC_API int32_t PROF_getMaxTemperatureValue(QC_Profile profile, int32_t* temperat
 /// Gives the pixel value of a temperature, limited to 0 to 65535.
 QC_API int32_t PROF_temperature2PixelValue(QC_Profile profile, int32_t temperature, uint16_t* pixel);
 
-/// Gives the temperature of a pixel value; of two, the one nearer the middle of the range.
+/// Gives the temperature of a pixel value, cut toward zero; of two, the one nearer the middle of the range. It is not
+/// limited to the minimum and maximum: a value beyond them gives a temperature beyond them.
 /// @return QC_OK, or QC_ERR_FAILED when no temperature gives that value.
 QC_API int32_t PROF_pixelValue2Temperature(QC_Profile profile, uint16_t pixel, int32_t* temperature);
 
