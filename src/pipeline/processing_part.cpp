@@ -116,6 +116,26 @@ void CPRO::FreeMemory()
     owner.channelImage.SetFrozen(false);
 }
 
+void CPRO::ThawGeometry()
+{
+    owner.channelImage.SetFrozen(false);
+}
+
+bool CPRO::KeepGeometryIfUnchanged()
+{
+    if (!prepared)
+        return true;
+    bool unchanged = preparedChannels == owner.channelCount;
+    for (int32_t channel = 0; unchanged && channel < preparedChannels; ++channel)
+    {
+        const ChannelPlan& plan = channels[channel].GetPlan();
+        unchanged = plan.image == owner.channelImage.Get(channel) &&
+                    plan.HasSectors() == DeliversSectors(owner.icpSlot[channel].Get());
+    }
+    owner.channelImage.SetFrozen(unchanged);
+    return unchanged;
+}
+
 void CPRO::ApplyOrientation()
 {
     const std::scoped_lock guard(orientationLock);

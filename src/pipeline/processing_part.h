@@ -28,6 +28,12 @@ public:
     void FreeMemory();
     bool IsPrepared() const { return prepared; }
 
+    /// Lets a set-up write the geometry while buffers exist for it. KeepGeometryIfUnchanged() then freezes it again,
+    /// and answers false when the buffers no longer fit it, which are then to be freed. For a thread that keeps
+    /// the buffers from being freed or prepared meanwhile.
+    void ThawGeometry();
+    bool KeepGeometryIfUnchanged();
+
     /// What the transit thread does with a frame. The result is 1 unless the processing cannot be prepared.
     void OnFrame(const Frame& frame, int32_t* result);
 
