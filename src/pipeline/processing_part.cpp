@@ -37,6 +37,8 @@ bool CPRO::PrepareProcessing()
         FreeMemory();
         return false;
     }
+    droppedImages = 0;
+    takesWholeImages = !channels[0].GetPlan().HasSectors();
     prepared = true;
     reportedFault.clear();
     ReadCountRanges();
@@ -110,6 +112,7 @@ void CPRO::FreeMemory()
     Logger().Log(LogLevel::Result, "free memory");
     // A processing thread may be waiting for the camera on the sector scan's behalf.
     const CSectorScan::Interruption interruption(sectorScan);
+    takesWholeImages = false;
     for (CChannelPipeline& channel : channels)
         channel.Free();
     prepared = false;
