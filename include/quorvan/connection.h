@@ -108,7 +108,8 @@ QC_API int32_t QCX_GetDeviceFromConnectionString(QC_Handle device, const char* t
 QC_API int32_t QC_GetDeviceFromConnectionString(const char* text, DeviceConnection** connection);
 
 /// Connects to a camera and sets the instance up for it: camera type, correction parameters, geometry, multicast.
-/// A capture that was running goes on afterwards. The instance keeps a clone of the record.
+/// A capture that was running goes on afterwards, in the new camera's geometry; only a set-up that leaves a camera
+/// of whole images as it was lets its frames flow meanwhile. The instance keeps a clone of the record.
 /// For multicast the process must have started Windows Sockets. Opens the link. Reconfigures. Sends commands.
 /// @return QC_OK once the link has accepted the camera, or QC_ERR_REFUSED. How the set-up went is a line of
 ///         SDK.log, in %ALLUSERSPROFILE%\ZRV\Tirano\Logs, which is written only when that folder exists. It tells

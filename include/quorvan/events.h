@@ -61,6 +61,10 @@ enum
 /// When neither is free, EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one
 /// frame; no image callback comes for it. Whatever keeps a panorama in processing longer than a turn takes causes
 /// it: slow image callbacks, and also the filters, the stabilisation and the conversion to 8 bits.
+///
+/// A camera of whole images has no panorama buffers: while one image is processed, its newest frame waits. A frame
+/// that a newer one takes the place of is dropped in the same way, and so is one that finds no transit buffer, whose
+/// image number is then -1.
 enum
 {
     EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.

@@ -39,6 +39,8 @@ struct ChannelImage
         return static_cast<uint16_t>(bitsPerPixel >= 0 && bitsPerPixel < 16 ? (1 << bitsPerPixel) - 1 : 0xFFFF);
     }
 
+    bool operator==(const ChannelImage&) const = default;
+
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     int32_t bitsPerPixel = 0;

@@ -57,10 +57,14 @@ ResultCode CDevice::SetupDevice(const DeviceConnection& record)
 {
     DeviceConnection* const clone = record.methods->Clone(&record);
     const int32_t type = CameraTypeFromHardware(clone);
-    // The cameras that deliver whole images go on capturing through a set-up.
-    const bool staysLive =
-        type < 0 || (IsOneOf(CameraType{type}, Scanning, KorvexSVisible) && processing.IsCapturing());
-    const bool restart = !staysLive && HaltAndFreeBuffers();
+    // A camera of whole images goes on capturing through a set-up for itself, unless that changes its geometry.
+    const bool mayStayLive = IsOneOf(type, Scanning, KorvexSVisible) && CameraType{type} == cameraType &&
+                             processing.IsCapturing() && processing.IsPrepared();
+    bool restart = false;
+    if (mayStayLive)
+        processing.ThawGeometry();
+    else if (type >= 0)
+        restart = HaltAndFreeBuffers();
 
     KeepHardwareRecord(clone);
     ReadLostSectorValue();
@@ -69,6 +73,8 @@ ResultCode CDevice::SetupDevice(const DeviceConnection& record)
     const ResultCode result = type >= 0 ? SetupCamera(*clone, CameraType{type}) : QC_ERR_UNSUPPORTED;
     const bool usable = type < 0 || ReportUnusableRecords();
     ReadTiltCalibration();
+    if (mayStayLive && !processing.KeepGeometryIfUnchanged())
+        restart = HaltAndFreeBuffers();
     const ResultCode outcome = restart ? StartCapture() : result;
     // Capture would run, and not one image come.
     return outcome == QC_OK && !usable ? QC_ERR_UNAVAILABLE : outcome;

@@ -14,6 +14,7 @@ namespace
 constexpr int32_t kFormWithTime = 2;
 constexpr int32_t kFormWithSize = 4;
 constexpr int32_t kMasterReport = 1;
+constexpr int32_t kNoSlot = -1; ///< The image number of a whole image that found no transit buffer.
 
 void SignalBack(const DeviceState& owner, const CPRO::Frame& frame)
 try
@@ -80,7 +81,14 @@ try
 
     if (user == nullptr || data == nullptr)
         return 0;
-    return static_cast<CPRO*>(user)->transitBuffers.StoreNewBuffer(AsBytes(std::span(data, size)), details) ? 1 : 0;
+    CPRO& self = *static_cast<CPRO*>(user);
+    const bool wholeImage = self.takesWholeImages;
+    if (self.transitBuffers.StoreNewBuffer(AsBytes(std::span(data, size)), details,
+                                           wholeImage ? &self.onImageReplaced : nullptr))
+        return 1;
+    if (wholeImage)
+        self.ReportDroppedImage(kNoSlot);
+    return 0;
 }
 catch (...)
 {
@@ -150,6 +158,17 @@ void CPRO::ProcessWholeImage(const Frame& frame)
     info.azimuthStart = 0;
     info.azimuthEnd = kFullTurn;
     channels[0].chain.ProcessImage(frame.GetPixels(), info);
+}
+
+void CPRO::ReportReplacedImage(const Frame& frame)
+{
+    SignalBack(owner, frame);
+    ReportDroppedImage(frame.slotIndex);
+}
+
+void CPRO::ReportDroppedImage(int32_t imageNumber)
+{
+    callbacks.PostEvent(EVT_ERROR, EVT_ERROR_NO_BUFFER, ++droppedImages, imageNumber);
 }
 
 } // namespace ZRV::SDK

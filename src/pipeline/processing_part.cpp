@@ -37,6 +37,8 @@ bool CPRO::PrepareProcessing()
         FreeMemory();
         return false;
     }
+    droppedImages = 0;
+    takesWholeImages = !channels[0].GetPlan().HasSectors();
     prepared = true;
     reportedFault.clear();
     ReadCountRanges();
@@ -110,10 +112,31 @@ void CPRO::FreeMemory()
     Logger().Log(LogLevel::Result, "free memory");
     // A processing thread may be waiting for the camera on the sector scan's behalf.
     const CSectorScan::Interruption interruption(sectorScan);
+    takesWholeImages = false;
     for (CChannelPipeline& channel : channels)
         channel.Free();
     prepared = false;
     owner.channelImage.SetFrozen(false);
+}
+
+void CPRO::ThawGeometry()
+{
+    owner.channelImage.SetFrozen(false);
+}
+
+bool CPRO::KeepGeometryIfUnchanged()
+{
+    if (!prepared)
+        return true;
+    bool unchanged = preparedChannels == owner.channelCount;
+    for (int32_t channel = 0; unchanged && channel < preparedChannels; ++channel)
+    {
+        const ChannelPlan& plan = channels[channel].GetPlan();
+        unchanged = plan.image == owner.channelImage.Get(channel) &&
+                    plan.HasSectors() == DeliversSectors(owner.icpSlot[channel].Get());
+    }
+    owner.channelImage.SetFrozen(unchanged);
+    return unchanged;
 }
 
 void CPRO::ApplyOrientation()

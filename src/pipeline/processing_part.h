@@ -28,6 +28,12 @@ public:
     void FreeMemory();
     bool IsPrepared() const { return prepared; }
 
+    /// Lets a set-up write the geometry while buffers exist for it. KeepGeometryIfUnchanged() then freezes it again,
+    /// and answers false when the buffers no longer fit it, which are then to be freed. For a thread that keeps
+    /// the buffers from being freed or prepared meanwhile.
+    void ThawGeometry();
+    bool KeepGeometryIfUnchanged();
+
     /// What the transit thread does with a frame. The result is 1 unless the processing cannot be prepared.
     void OnFrame(const Frame& frame, int32_t* result);
 
@@ -56,6 +62,9 @@ private:
     void ReportUnpreparedChannel(int32_t channel, const SizeFault& fault);
     void ReadCountRanges();
     void ProcessWholeImage(const Frame& frame);
+    /// A camera of whole images keeps only its newest frame waiting, and each one that it loses is reported.
+    void ReportReplacedImage(const Frame& frame);
+    void ReportDroppedImage(int32_t imageNumber);
 
     void AssembleSectors(const Frame& frame);
 
@@ -73,6 +82,9 @@ private:
     std::atomic<bool> threadPriorityApplied = false;
     std::atomic<bool> prepared = false;
     std::atomic<int64_t> footerOffset = -1;
+    std::atomic<bool> takesWholeImages = false; ///< While prepared for them.
+    std::atomic<uint32_t> droppedImages = 0;    ///< Whole images, since the preparation.
+    CCallbackMethod<CPRO, const Frame&> onImageReplaced{this, &CPRO::ReportReplacedImage};
     Platform::CriticalSection orientationLock;
 
     int32_t preparedChannels = 0;

@@ -50,7 +50,7 @@ void CTransitBuffers::SetCallback(std::unique_ptr<Callback> replacement)
     callback = std::move(replacement);
 }
 
-bool CTransitBuffers::StoreNewBuffer(Bytes frame, const FrameDetails& details)
+bool CTransitBuffers::StoreNewBuffer(Bytes frame, const FrameDetails& details, ReplacedCallback* replaced)
 {
     Logger().Log(LogLevel::Traffic, "New buffer received");
     TransitBuffer* const slot = ChooseSlot();
@@ -69,15 +69,41 @@ bool CTransitBuffers::StoreNewBuffer(Bytes frame, const FrameDetails& details)
         std::ranges::copy(frame, slot->buffer.data());
     slot->details = details;
 
-    const CLockGuard guard(queueLock, kStoreTag);
-    slot->busy = copied && !loopThread.IsStopRequested();
-    if (!slot->busy)
-        return false;
-    slot->next = nullptr;
-    (firstQueued != nullptr ? lastQueued->next : firstQueued) = slot;
-    lastQueued = slot;
-    loopThread.trigger.Set();
+    TransitBuffer* waiting = nullptr;
+    {
+        const CLockGuard guard(queueLock, kStoreTag);
+        slot->busy = copied && !loopThread.IsStopRequested();
+        if (!slot->busy)
+            return false;
+        // Out of the queue they stay busy, and so unchanged, until they have been handed over.
+        if (replaced != nullptr)
+            waiting = std::exchange(firstQueued, nullptr);
+        slot->next = nullptr;
+        (firstQueued != nullptr ? lastQueued->next : firstQueued) = slot;
+        lastQueued = slot;
+        loopThread.trigger.Set();
+    }
+    if (waiting != nullptr)
+        HandOver(waiting, *replaced);
     return true;
+}
+
+void CTransitBuffers::HandOver(TransitBuffer* first, ReplacedCallback& replaced)
+{
+    for (TransitBuffer* slot = first; slot != nullptr;)
+    {
+        try
+        {
+            replaced.Invoke({slot->buffer, slot->index, slot->details});
+        }
+        catch (...)
+        {
+            // The slot is free again all the same.
+        }
+        const CLockGuard guard(queueLock, kStoreTag);
+        slot->busy = false;
+        slot = std::exchange(slot->next, nullptr);
+    }
 }
 
 CTransitBuffers::TransitBuffer* CTransitBuffers::ChooseSlot()

@@ -37,6 +37,8 @@ class CTransitBuffers
 public:
     /// It sets the result to 1 for a frame that it handled.
     using Callback = CCallback<const Frame&, int32_t*>;
+    /// It receives a stored frame that will not be delivered.
+    using ReplacedCallback = CCallback<const Frame&>;
 
     /// Starts the transit thread, and reads the number of slots from transit_buffers.xml.
     CTransitBuffers();
@@ -45,8 +47,10 @@ public:
     /// Waits for a delivery that is under way.
     void SetCallback(std::unique_ptr<Callback> replacement);
 
-    /// Copies a frame into a free slot. @return False when it is dropped: all slots are busy, or delivery has stopped.
-    bool StoreNewBuffer(Bytes frame, const FrameDetails& details);
+    /// Copies a frame into a free slot. With `replaced`, the frame takes the place of those that wait, and each of
+    /// them goes to `replaced` on this thread instead of being delivered.
+    /// @return False when it is dropped: all slots are busy, or delivery has stopped.
+    bool StoreNewBuffer(Bytes frame, const FrameDetails& details, ReplacedCallback* replaced = nullptr);
 
     /// The owner keeps Start() from being called while a thread is in Stop().
     bool Start() { return loopThread.KeepRunning(); }
@@ -62,7 +66,7 @@ private:
     struct TransitBuffer
     {
         int32_t index = 0;
-        bool busy = false; ///< From its choice until it is delivered. Whoever has it then may use the fields below.
+        bool busy = false; ///< From its choice until it is delivered or handed over. Its holder may use what follows.
         TransitBuffer* next = nullptr;
         CByteBuffer buffer;
         FrameDetails details;
@@ -72,6 +76,7 @@ private:
     bool RaiseCallbackThread();
     void ReadSlotCount();
     TransitBuffer* ChooseSlot();
+    void HandOver(TransitBuffer* first, ReplacedCallback& replaced);
     TransitBuffer* ReleaseAndTakeNext(TransitBuffer* delivered);
     void Deliver(TransitBuffer& slot);
 

@@ -28,9 +28,11 @@ public:
 
     ~Transit() { held = false; }
 
-    bool Store(uint8_t number)
+    /// A replacing frame takes the place of those that wait.
+    bool Store(uint8_t number, bool replacing = false)
     {
-        return buffers->StoreNewBuffer(std::vector<uint8_t>(number, number), {{number}, FooterPosition{number}});
+        return buffers->StoreNewBuffer(std::vector<uint8_t>(number, number), {{number}, FooterPosition{number}},
+                                       replacing ? &onReplaced : nullptr);
     }
 
     std::vector<size_t> Await(size_t count) const
@@ -41,19 +43,33 @@ public:
 
     std::atomic<bool> held = true; ///< A delivery does not return while this is set.
     Guarded<std::vector<size_t>> delivered;
+    std::vector<size_t> replaced; ///< On the storing thread.
     std::optional<CTransitBuffers> buffers;
 
 private:
-    void Take(const Frame& frame, int32_t* result)
+    static void ExpectWhole(const Frame& frame)
     {
         const size_t number = frame.bytes.size();
-        delivered.Update([&](auto& numbers) { numbers.push_back(number); });
-        EXPECT_TRUE(WaitUntil([&] { return !held; }));
         EXPECT_EQ(std::ranges::count(frame.bytes, number), std::ssize(frame.bytes));
         EXPECT_EQ(frame.details.time.seconds, number);
         EXPECT_EQ(frame.details.footer->footerOffset, std::ssize(frame.bytes));
+    }
+
+    void Take(const Frame& frame, int32_t* result)
+    {
+        delivered.Update([&](auto& numbers) { numbers.push_back(frame.bytes.size()); });
+        EXPECT_TRUE(WaitUntil([&] { return !held; }));
+        ExpectWhole(frame);
         *result = 1;
     }
+
+    void Replace(const Frame& frame)
+    {
+        replaced.push_back(frame.bytes.size());
+        ExpectWhole(frame);
+    }
+
+    CCallbackMethod<Transit, const Frame&> onReplaced{this, &Transit::Replace};
 };
 
 TEST(TransitBuffers, AFrameThatWaitsIsNeverOverwritten)
@@ -65,6 +81,23 @@ TEST(TransitBuffers, AFrameThatWaitsIsNeverOverwritten)
     transit.Await(3);
     EXPECT_TRUE(transit.Store(6));
     EXPECT_THAT(transit.Await(4), ElementsAre(1, 2, 3, 6));
+}
+
+TEST(TransitBuffers, AReplacingFrameHandsThoseThatWaitOverOnceAndFreesTheirSlots)
+{
+    Transit transit("4");
+    EXPECT_TRUE(transit.Store(1));
+    transit.Await(1);
+    EXPECT_TRUE(transit.Store(2) && transit.Store(3) && transit.Store(4, true));
+    EXPECT_THAT(transit.replaced, ElementsAre(2, 3));
+    EXPECT_TRUE(transit.Store(5, true) && transit.Store(6, true));
+    EXPECT_THAT(transit.replaced, ElementsAre(2, 3, 4, 5));
+
+    transit.held = false;
+    EXPECT_THAT(transit.Await(2), ElementsAre(1, 6));
+    EXPECT_TRUE(transit.Store(7) && transit.Store(8) && transit.Store(9) && transit.Store(10));
+    EXPECT_THAT(transit.Await(6), ElementsAre(1, 6, 7, 8, 9, 10));
+    EXPECT_THAT(transit.replaced, ElementsAre(2, 3, 4, 5));
 }
 
 TEST(TransitBuffers, TheCountIsReadAsAStreamReadsANumberAndOneThatCannotWorkLeaves128)

@@ -163,6 +163,58 @@ TEST(WholeImages, CanBeCopiedOnlyWhileOneHasBeenWritten)
     EXPECT_EQ(GetOneFrame(rig), Image());
 }
 
+TEST(WholeImages, ACallbackSlowerThanTheCameraGetsTheNewestAndTheOthersAreReported)
+{
+    constexpr int32_t kFramesPerCall = 4;
+    constexpr int32_t kCalls = 20;
+    // With two slots one image is delivered and one waits, and the frames that find no slot are refused.
+    for (const char* slots : {"128", "2"})
+        for (const Model model : {Model::Scanning, Model::ScanningFirst, Model::KorvexSVisible})
+        {
+            WriteFile(SdkFolder() / "transit_buffers.xml",
+                      std::string("<a><MaxBuffersCount>") + slots + "</MaxBuffersCount></a>");
+            const Rig rig(SmallCamera(model));
+            SCOPED_TRACE(*rig.settings.name + " with " + slots + " slots");
+            // Each frame carries its number as its time. The callback returns after as many frames as it lets come.
+            std::atomic<int64_t> sent = 0;
+            std::atomic<int32_t> calls = 0;
+            std::atomic<int32_t> released = 0;
+            std::vector<int64_t> ages;
+            const Recorder errors(rig, EVT_ERROR);
+            const Recorder images(rig, EVT_IMAGE16_INFO, [&](const Received& image) {
+                ages.push_back(sent - static_cast<int64_t>(image.info.seconds));
+                const int32_t call = ++calls;
+                EXPECT_TRUE(WaitUntil([&] { return released >= call; }));
+            });
+            const auto send = [&] {
+                Simulator::Frame frame = rig.camera.TakeFrame();
+                frame.time = {static_cast<uint64_t>(++sent), 0};
+                rig.camera.Push(frame);
+            };
+
+            send();
+            for (int32_t call = 1; call <= kCalls; ++call)
+            {
+                ASSERT_TRUE(WaitUntil([&] { return calls >= call; }));
+                for (int32_t frame = 0; frame < kFramesPerCall; ++frame)
+                    send();
+                released = call;
+            }
+            released = std::numeric_limits<int32_t>::max();
+            ASSERT_TRUE(rig.camera.WaitUntilHandled());
+
+            const auto reported = [&] {
+                int64_t count = 0;
+                for (const Received& error : errors.Events())
+                    if (error.size == EVT_ERROR_NO_BUFFER)
+                        count = std::max(count, error.Value());
+                return count;
+            };
+            EXPECT_TRUE(WaitUntil([&] { return std::ssize(images.Events()) + reported() == sent; }));
+            EXPECT_THAT(ages, testing::Each(testing::Le(kFramesPerCall - 1)));
+        }
+}
+
 TEST(Capture, ARefusedStartLeavesNothingRegisteredAndASecondStartRegistersNothingAgain)
 {
     const Rig rig(SmallCamera(Model::Scanning), Rig::Start::Configured);

@@ -200,28 +200,38 @@ TEST(SetUp, OfAWholeImageCameraIsSafeWhileFramesFlow)
     }
 }
 
-TEST(SetUp, OfAWholeImageCameraKeepsItsFramesOutOfTheBuffersOfARotatingOne)
+class SetUpWhileCapturing : public testing::TestWithParam<int>
 {
-    for (const Model model : {Model::Scanning, Model::KorvexSVisible})
+};
+
+TEST_P(SetUpWhileCapturing, ForACameraOfWholeImagesGivesItsImagesAtTheirOwnSize)
+{
+    OfferEveryHardwareType();
+    const auto from = static_cast<Model>(GetParam());
+    for (const Model to : {Model::Scanning, Model::ScanningFirst, Model::KorvexSVisible})
     {
-        const Rig rig(SmallCamera(Model::KorvexU), Rig::Start::Capturing, kSerialPlacement);
-        const Recorder images(rig, EVT_IMAGE16);
-        ASSERT_TRUE(rig.camera.SendFrames(3));
+        // Another size than the camera before had, whichever it was.
+        const CameraSettings settings = Resized(SettingsOf(to), 96, 48);
+        SCOPED_TRACE(*settings.name);
+        const Rig rig(SmallCamera(from), Rig::Start::Capturing, kNoCorrection);
+        const Recorder images(rig, EVT_IMAGE16_INFO);
+        ASSERT_TRUE(rig.camera.SendTurns());
+        images.Await();
 
-        // As many pixels as the old panorama, which alone would let the frames in.
-        const CameraSettings settings = Resized(SettingsOf(model), 256, 64);
+        // A scanning camera's odd rows are whole only from its second image on.
         Simulator::Camera& camera = SwitchTo(rig, settings);
-        ASSERT_EQ(QCX_startCapture(rig), QC_OK);
         ASSERT_TRUE(camera.SendFrames(2));
-        EXPECT_EQ(images.Count(), 0U);
-
-        QCX_stopCapture(rig);
-        ASSERT_EQ(ConfigureFromDiscovery(rig, camera.Settings().serialNumber), QC_OK);
-        ASSERT_EQ(QCX_startCapture(rig), QC_OK);
-        ASSERT_TRUE(camera.SendFrames(2));
-        EXPECT_EQ(images.Await(1).Pixels(), SideBySide(settings));
+        const Received image = images.Await(2);
+        EXPECT_EQ(std::pair(+image.info.width, +image.info.height), std::pair(96, 48));
+        EXPECT_EQ(image.Pixels(), SideBySide(settings));
+        ImageStatusRecord status{};
+        EXPECT_EQ(QCX_getImageStatus(rig, &status, 0), QC_OK);
+        EXPECT_EQ(std::pair(status.width, status.height), std::pair(96U, 48U));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SetUp, SetUpWhileCapturing, testing::Range(0, static_cast<int>(Model::Count)),
+                         [](const auto& info) { return *SettingsOf(static_cast<Model>(info.param)).name; });
 
 } // namespace
 } // namespace Testing
