@@ -91,16 +91,23 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
     const SectorEntry& entry = sector.entry;
     const bool staring = owner.stare[channel].IsActive();
     const bool composing = sectorScan.IsComposing();
-    if (!staring && !composing && !FollowSequence(entry))
+    const bool followsTurn = !staring && !composing;
+    if (followsTurn && !FollowSequence(entry))
         return;
-    if (turnStarted || staring || composing)
+    if (turnStarted || !followsTurn)
         RaiseRawSector(sector);
 
     const int32_t previousIndex = std::exchange(lastSectorIndex, entry.sectorIndex);
+    // A raw sector needs no buffer, so a dropped turn still raises them all, but places nothing.
+    if (followsTurn && turnDropped)
+        return;
     PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr;
     if (buffer == nullptr && !plan.sectorsOnly)
     {
-        AbandonTurn();
+        if (followsTurn)
+            turnDropped = true;
+        else
+            AbandonTurn();
         return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, entry.imageNumber);
     }
     if (buffer != nullptr)
@@ -123,7 +130,10 @@ void CChannelPipeline::RejectSector(const SectorEntry& entry)
 bool CChannelPipeline::FollowSequence(const SectorEntry& entry)
 {
     if (entry.IsFirstOfTurn())
+    {
+        turnDropped = false;
         return turnStarted = true;
+    }
     if ((!turnStarted && !plan.sectorsOnly) || !entry.IsInTurn(entry.sectorIndex))
         return false;
 

@@ -59,7 +59,7 @@ public:
     void RejectSector(const SectorEntry& entry);
 
     /// Ignores sectors until the next turn starts.
-    void AbandonTurn() { turnStarted = false; }
+    void AbandonTurn() { turnStarted = turnDropped = false; }
 
     CImageChain chain;
     CGpuCorrection gpuCorrection;
@@ -90,6 +90,7 @@ private:
     Threading::CMethodThread<CChannelPipeline> processingThread{*this, &CChannelPipeline::ProcessingThread};
 
     bool turnStarted = false;
+    bool turnDropped = false; ///< For want of a buffer: its sectors are followed and raised, but not placed.
     int32_t lastSectorIndex = 0;
     uint32_t imageCounter = 0;
     uint32_t droppedTurns = 0;

@@ -102,6 +102,65 @@ TEST_F(Assembly, DropsEachTurnThatFindsNoFreeBuffer)
     EXPECT_EQ(errors.Count(), 2U);
 }
 
+/// Every sector camera, and both channels of the one that has two.
+struct SectorChannel
+{
+    Model model;
+    uint32_t channel;
+};
+
+const SectorChannel kSectorChannels[] = {
+    {Model::Wardline, 0},        {Model::Demonstrator, 0}, {Model::KorvexUInfrared, 0},
+    {Model::KorvexUVisible, 0},  {Model::KorvexS, 0},      {Model::KorvexX, 0},
+    {Model::KorvexM, 0},         {Model::KorvexU, 0},      {Model::KorvexU, 1},
+};
+
+uint32_t OnChannel(uint32_t event, uint32_t channel)
+{
+    return channel == 0 ? event : event | EVTF_CHANNEL1;
+}
+
+class RawSectors : public testing::TestWithParam<std::tuple<SectorChannel, bool>>
+{
+};
+
+TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
+{
+    const auto [camera, slowImages] = GetParam();
+    OfferEveryHardwareType();
+    const Rig rig(SmallCamera(camera.model));
+    const Recorder sectors(rig, OnChannel(EVT_RAW_SECTOR, camera.channel));
+    const Recorder errors(rig, OnChannel(EVT_ERROR, camera.channel));
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const Recorder images(rig, OnChannel(EVT_IMAGE16, camera.channel), [=](const Received&) {
+        if (slowImages)
+            released.wait_for(kPatience);
+    });
+
+    // A slow callback holds the first image while the second waits for it: the last two turns find no buffer, and
+    // each is reported once. Without it turns may still be dropped, when processing falls behind.
+    ASSERT_TRUE(rig.camera.SendTurns(4));
+    EXPECT_EQ(sectors.Count(), 4U * 8);
+    if (slowImages)
+    {
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto [kind, dropped, number] = errors.Count() > 0 ? AsError(errors.Events().back()) : Error();
+            return kind == EVT_ERROR_NO_BUFFER && dropped == 2;
+        }));
+    }
+    release.set_value();
+    EXPECT_EQ(images.Await(1).size, 2U * 64 * 8 * 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,
+                         testing::Combine(testing::ValuesIn(kSectorChannels), testing::Bool()),
+                         [](const auto& info) {
+                             const SectorChannel camera = std::get<0>(info.param);
+                             return std::string(*SmallCamera(camera.model).name) + "Channel" +
+                                    std::to_string(camera.channel) + (std::get<1>(info.param) ? "Slow" : "Fast");
+                         });
+
 TEST_F(Assembly, ReportsEachNewCameraModeOnceAndPlacesNothingOfIt)
 {
     const Recorder modes(rig, EVT_CAMERA_MODE);
