@@ -259,6 +259,52 @@ TEST(CameraCorrection, MeansNothingToAVisibleSensor)
     EXPECT_EQ(corrections.Count(), 0U);
 }
 
+/// The Korvex U's correction covers both of its channels, however they are placed.
+class KorvexUCorrection : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(KorvexUCorrection, LeavesNoSectorFromBeforeItUnmarkedOnEitherChannel)
+{
+    constexpr uint16_t kBefore = 0x155;
+    constexpr uint16_t kAfter = 0x2AA;
+    std::atomic<uint16_t> level = kBefore;
+    const Rig rig(SmallCamera(Model::KorvexU), Rig::Start::Capturing, GetParam());
+    rig.camera.Tamper([&](Frame& frame) {
+        for (size_t at = 0; at + sizeof(uint16_t) <= frame.footerOffset; at += sizeof(uint16_t))
+            std::memcpy(&frame.bytes[at], &level, sizeof(uint16_t));
+    });
+    const Recorder images(rig, EVT_IMAGE16_INFO);
+    const Recorder visibleImages(rig, EVT_IMAGE16_INFO | EVTF_CHANNEL1);
+
+    // The correction interrupts the second turn after three sectors, and the third loses its sector 1.
+    ASSERT_TRUE(rig.camera.SendTurns());
+    ASSERT_TRUE(rig.camera.SendFrames(3));
+    ASSERT_EQ(QCX_computeNUC(rig, 0), QC_OK);
+    level = kAfter;
+    rig.camera.Spoil(FrameFault::Lost, 1, 6);
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+
+    const auto isFresh = [](uint16_t pixel) { return pixel == kAfter || (pixel & 0xC000) == 0xC000; };
+    for (const Recorder* const channel : {&images, &visibleImages})
+    {
+        const Received third = channel->Await(1);
+        EXPECT_EQ(third.info.imageNumber, 3);
+        EXPECT_TRUE(std::ranges::all_of(third.Pixels(), isFresh));
+        EXPECT_TRUE(std::ranges::any_of(third.Pixels(), [](uint16_t pixel) { return pixel == kAfter; }));
+    }
+    rig.camera.Tamper({});
+}
+
+std::string NamePlacement(const testing::TestParamInfo<std::string>& info)
+{
+    const std::array<std::string, 3> names{"Default", "Serial", "SideBySide"};
+    return names.at(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlacement, KorvexUCorrection, testing::Values("", kSerialPlacement, kNoCorrection),
+                         NamePlacement);
+
 TEST(SectorPosition, AKorvexMRejectsASectorFarFromItsUsualBearing)
 {
     constexpr size_t kBearing = 0x3C;
