@@ -58,8 +58,11 @@ enum
 ///
 /// Each channel has two panorama buffers: one is filled while the other is processed and handed to the callbacks.
 /// When neither is free, EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one
-/// frame; no image callback comes for it, but EVT_RAW_SECTOR still comes for each of its sectors. Whatever keeps a panorama in processing longer than a turn takes causes
-/// it: slow image callbacks, and also the filters, the stabilisation and the conversion to 8 bits.
+/// frame; no image callback comes for it, but EVT_RAW_SECTOR still comes for each of its sectors. Whatever keeps a
+/// panorama in processing longer than a turn takes causes it: slow image callbacks, and also the filters, the
+/// stabilisation and the conversion to 8 bits. Each staring frame takes a buffer, so a stare that begins while the
+/// last panorama is still being processed loses those of its frames, after the first, that come before that
+/// panorama is done.
 enum
 {
     EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.
