@@ -24,8 +24,9 @@
 ///
 /// EVT_NUC_IN_PROGRESS follows a correction that the camera makes by itself: 1 with each of its frames, on the
 /// channel whose sector shows it, and then 0 once, on channel 0. Those frames are not placed, and the turn that the
-/// correction interrupts is lost, on both channels of a Korvex U. A correction that the library computes from images raises none: either kind on a
-/// Quorvan I or II or the visible sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
+/// correction interrupts is lost, on both channels of a Korvex U. A correction that the library computes from images
+/// raises none: either kind on a Quorvan I or II or the visible sensor of a Korvex S, and QCX_computeSmartNUC() on a
+/// Korvex M.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.

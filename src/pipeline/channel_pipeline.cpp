@@ -224,11 +224,13 @@ void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool stari
 void CChannelPipeline::ShowUnplacedAsLost(PanoramaBuffer& buffer)
 {
     // The graphics processor's image keeps what no sector of this turn has replaced.
-    const size_t share = plan.icp.display_width / std::max(plan.icp.display_count, 1);
-    const size_t rows = std::min<size_t>(plan.icp.display_height, buffer.pixels.size() / plan.icp.display_width);
+    const size_t rowLength = plan.icp.display_width;
+    const size_t share = rowLength / std::max(plan.icp.display_count, 1);
+    const size_t rows = std::min<size_t>(plan.icp.display_height, buffer.pixels.size() / rowLength);
+    const std::span pixels(buffer.pixels);
     for (size_t position = 0; position < placedOnGpu.size(); ++position)
         for (size_t row = 0; !placedOnGpu[position] && row < rows; ++row)
-            queues->ShowAsLost(std::span(buffer.pixels).subspan(row * plan.icp.display_width + position * share, share));
+            queues->ShowAsLost(pixels.subspan(row * rowLength + position * share, share));
     std::fill(placedOnGpu.begin(), placedOnGpu.end(), false);
 }
 

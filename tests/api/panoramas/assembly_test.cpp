@@ -110,9 +110,9 @@ struct SectorChannel
 };
 
 const SectorChannel kSectorChannels[] = {
-    {Model::Wardline, 0},        {Model::Demonstrator, 0}, {Model::KorvexUInfrared, 0},
-    {Model::KorvexUVisible, 0},  {Model::KorvexS, 0},      {Model::KorvexX, 0},
-    {Model::KorvexM, 0},         {Model::KorvexU, 0},      {Model::KorvexU, 1},
+    {Model::Wardline, 0},       {Model::Demonstrator, 0}, {Model::KorvexUInfrared, 0},
+    {Model::KorvexUVisible, 0}, {Model::KorvexS, 0},      {Model::KorvexX, 0},
+    {Model::KorvexM, 0},        {Model::KorvexU, 0},      {Model::KorvexU, 1},
 };
 
 uint32_t OnChannel(uint32_t event, uint32_t channel)
@@ -154,8 +154,7 @@ TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,
-                         testing::Combine(testing::ValuesIn(kSectorChannels), testing::Bool()),
-                         [](const auto& info) {
+                         testing::Combine(testing::ValuesIn(kSectorChannels), testing::Bool()), [](const auto& info) {
                              const SectorChannel camera = std::get<0>(info.param);
                              return std::string(*SmallCamera(camera.model).name) + "Channel" +
                                     std::to_string(camera.channel) + (std::get<1>(info.param) ? "Slow" : "Fast");
