@@ -193,8 +193,12 @@ TEST(StaringBegun, WhileAPanoramaIsProcessedCostsOnlyTheFramesThatFindNoBuffer)
         ASSERT_TRUE(rig.camera.SendFrames(3));
         EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0 && errors.Events().back().Value() == 2; }));
         release.set_value();
-        staring.Await(0);
-        ASSERT_TRUE(rig.camera.SendFrames(2));
+        // Once an image has reached its callback, the buffer of the one before it is free again.
+        for (size_t image = 0; image < 2; ++image)
+        {
+            staring.Await(image);
+            ASSERT_TRUE(rig.camera.SendFrames());
+        }
         staring.Await(2);
         EXPECT_EQ(errors.Events().back().size, EVT_ERROR_NO_BUFFER);
         EXPECT_EQ(errors.Events().back().Value(), 2);

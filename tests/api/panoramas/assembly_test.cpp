@@ -288,7 +288,7 @@ TEST_P(KorvexUCorrection, LeavesNoSectorFromBeforeItUnmarkedOnEitherChannel)
     for (const Recorder* const channel : {&images, &visibleImages})
     {
         const Received third = channel->Await(1);
-        EXPECT_EQ(third.info.imageNumber, 3);
+        EXPECT_EQ(int32_t{third.info.imageNumber}, 3);
         EXPECT_TRUE(std::ranges::all_of(third.Pixels(), isFresh));
         EXPECT_TRUE(std::ranges::any_of(third.Pixels(), [](uint16_t pixel) { return pixel == kAfter; }));
     }
