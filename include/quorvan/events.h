@@ -24,9 +24,9 @@
 ///
 /// EVT_NUC_IN_PROGRESS follows a correction that the camera makes by itself: 1 with each of its frames, on the
 /// channel whose sector shows it (on a Korvex U channel 0, whichever sensor corrects), and then 0 once, on channel 0.
-/// Those frames are not placed, and the turn that the correction interrupts is lost. A correction that the library
-/// computes from images raises none: either kind on a Quorvan I or II or the visible sensor of a Korvex S, and
-/// QCX_computeSmartNUC() on a Korvex M.
+/// Those frames are not placed, and the turn that the correction interrupts is lost, on both channels of a Korvex U.
+/// A correction that the library computes from images raises none: either kind on a Quorvan I or II or the visible
+/// sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
@@ -59,8 +59,11 @@ enum
 ///
 /// Each channel has two panorama buffers: one is filled while the other is processed and handed to the callbacks.
 /// When neither is free, EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one
-/// frame; no image callback comes for it. Whatever keeps a panorama in processing longer than a turn takes causes
-/// it: slow image callbacks, and also the filters, the stabilisation and the conversion to 8 bits.
+/// frame; no image callback comes for it, but EVT_RAW_SECTOR still comes for each of its sectors. Whatever keeps a
+/// panorama in processing longer than a turn takes causes it: slow image callbacks, and also the filters, the
+/// stabilisation and the conversion to 8 bits. Each staring frame takes a buffer, so a stare that begins while the
+/// last panorama is still being processed loses those of its frames, after the first, that come before that
+/// panorama is done.
 ///
 /// A camera of whole images has no panorama buffers: while one image is processed, its newest frame waits. A frame
 /// that a newer one takes the place of is dropped in the same way, and so is one that finds no transit buffer, whose

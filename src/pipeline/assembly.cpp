@@ -101,8 +101,16 @@ void CPRO::AssembleSectors(const Frame& frame)
         else if (FollowCameraCorrection(channel, entries[channel]))
             channels[channel].AddSector(sectors[channel]);
         else
-            return;
+            return AbandonLaterTurns(channel, entries);
     }
+}
+
+void CPRO::AbandonLaterTurns(int32_t correctedChannel, std::span<const SectorEntry> entries)
+{
+    // The frame ends at the channel that reports the correction, so the later ones that it covers would lose a sector.
+    for (size_t channel = correctedChannel + 1; channel < entries.size(); ++channel)
+        if (entries[channel].footerFlag)
+            channels[channel].AbandonTurn();
 }
 
 bool CPRO::FollowGeometry(const Frame& frame, Bytes footer, const SectorEntry& entry)

@@ -35,6 +35,7 @@ bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorVal
 
     placer.emplace(plan.icp, plan.image.GetPixelMask());
     queues.emplace(plan.image.GetPixelCount(), lostSectorValue);
+    placedOnGpu.assign(std::max(plan.icp.display_count, 0), false);
     if (!processingThread.Start())
         throw exception_bad_alloc();
     if (GetPlacementMethod(plan.icp) != PlacementMethod::Gpu)
@@ -91,16 +92,23 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
     const SectorEntry& entry = sector.entry;
     const bool staring = owner.stare[channel].IsActive();
     const bool composing = sectorScan.IsComposing();
-    if (!staring && !composing && !FollowSequence(entry))
+    const bool followsTurn = !staring && !composing;
+    if (followsTurn && !FollowSequence(entry))
         return;
-    if (turnStarted || staring || composing)
+    if (turnStarted || !followsTurn)
         RaiseRawSector(sector);
 
     const int32_t previousIndex = std::exchange(lastSectorIndex, entry.sectorIndex);
+    // A raw sector needs no buffer, so a dropped turn still raises them all, but places nothing.
+    if (followsTurn && turnDropped)
+        return;
     PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr;
     if (buffer == nullptr && !plan.sectorsOnly)
     {
-        AbandonTurn();
+        if (followsTurn)
+            turnDropped = true;
+        else
+            AbandonTurn();
         return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, entry.imageNumber);
     }
     if (buffer != nullptr)
@@ -123,7 +131,10 @@ void CChannelPipeline::RejectSector(const SectorEntry& entry)
 bool CChannelPipeline::FollowSequence(const SectorEntry& entry)
 {
     if (entry.IsFirstOfTurn())
-        return turnStarted = true;
+    {
+        StartTurn();
+        return true;
+    }
     if ((!turnStarted && !plan.sectorsOnly) || !entry.IsInTurn(entry.sectorIndex))
         return false;
 
@@ -132,6 +143,17 @@ bool CChannelPipeline::FollowSequence(const SectorEntry& entry)
     if (gap != 0 && entry.IsInTurn(lastSectorIndex))
         PostError(EVT_ERROR_LOST_SECTORS, gap < 0 ? gap + entry.sectorCount : gap, entry.imageNumber);
     return true;
+}
+
+void CChannelPipeline::StartTurn()
+{
+    // A turn that was cut short left its sectors in the buffer, or in the graphics processor's image; where this one
+    // loses a sector they must not pass for its own.
+    if (PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr)
+        queues->RestoreWritten(*buffer);
+    std::fill(placedOnGpu.begin(), placedOnGpu.end(), false);
+    turnStarted = true;
+    turnDropped = false;
 }
 
 void CChannelPipeline::RaiseRawSector(const ReceivedSector& sector)
@@ -159,8 +181,11 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
     else if (!inHand.gpuPath)
         buffer.written = buffer.written.Join(placer->PlaceSector(
             placement, placement.reversed ? entry.sectorCount - 1 - inTurn : inTurn, GetPlacementMethod(plan.icp)));
-    else if (plan.icp.enabled > 0 && inTurn >= 0 && inTurn < plan.icp.display_count)
+    else if (plan.icp.enabled > 0 && inTurn >= 0 && inTurn < std::ssize(placedOnGpu))
+    {
         gpuCorrection.Apply(entry.sectorIndex, sector.pixels.data(), inHand.graphics.handle);
+        placedOnGpu[inTurn] = true;
+    }
 }
 
 void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool staring)
@@ -172,6 +197,7 @@ void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool stari
     {
         gpuCorrection.GetImage(buffer.pixels.data());
         buffer.written = PixelExtent::Whole(buffer.pixels.size());
+        ShowUnplacedAsLost(buffer);
         if (const auto fill = queues->GetFillWord())
             gpuCorrection.ClearImage(*fill);
     }
@@ -193,6 +219,19 @@ void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool stari
     buffer.staring = staring;
     imageCounter = entry.imageNumber;
     queues->PushReadyBuffer(&buffer);
+}
+
+void CChannelPipeline::ShowUnplacedAsLost(PanoramaBuffer& buffer)
+{
+    // The graphics processor's image keeps what no sector of this turn has replaced.
+    const size_t rowLength = plan.icp.display_width;
+    const size_t share = rowLength / std::max(plan.icp.display_count, 1);
+    const size_t rows = std::min<size_t>(plan.icp.display_height, buffer.pixels.size() / rowLength);
+    const std::span pixels(buffer.pixels);
+    for (size_t position = 0; position < placedOnGpu.size(); ++position)
+        for (size_t row = 0; !placedOnGpu[position] && row < rows; ++row)
+            queues->ShowAsLost(pixels.subspan(row * rowLength + position * share, share));
+    std::fill(placedOnGpu.begin(), placedOnGpu.end(), false);
 }
 
 void CChannelPipeline::PostError(int32_t kind, int64_t value, int32_t imageNumber)

@@ -59,7 +59,7 @@ public:
     void RejectSector(const SectorEntry& entry);
 
     /// Ignores sectors until the next turn starts.
-    void AbandonTurn() { turnStarted = false; }
+    void AbandonTurn() { turnStarted = turnDropped = false; }
 
     CImageChain chain;
     CGpuCorrection gpuCorrection;
@@ -73,9 +73,12 @@ private:
 
     /// @return Whether the sector belongs to a turn that is being assembled.
     bool FollowSequence(const SectorEntry& entry);
+    /// At the first sector of a turn.
+    void StartTurn();
     void RaiseRawSector(const ReceivedSector& sector);
     void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
     void CompletePanorama(const ReceivedSector& sector, bool staring);
+    void ShowUnplacedAsLost(PanoramaBuffer& buffer);
     void PostError(int32_t kind, int64_t value, int32_t imageNumber);
 
     DeviceState& owner;
@@ -90,9 +93,11 @@ private:
     Threading::CMethodThread<CChannelPipeline> processingThread{*this, &CChannelPipeline::ProcessingThread};
 
     bool turnStarted = false;
+    bool turnDropped = false; ///< For want of a buffer: its sectors are followed and raised, but not placed.
     int32_t lastSectorIndex = 0;
     uint32_t imageCounter = 0;
     uint32_t droppedTurns = 0;
+    std::vector<bool> placedOnGpu; ///< Which shares of the panorama this turn has given the graphics processor.
 };
 
 } // namespace ZRV::SDK

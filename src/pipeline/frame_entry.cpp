@@ -131,7 +131,12 @@ void CPRO::OnFrame(const Frame& frame, int32_t* result)
     if (const int32_t priority = threadPriority; priority != 0 && !threadPriorityApplied.exchange(true))
         Platform::SetThisThreadPriority(priority);
     if (skipFrames && !owner.master)
+    {
+        // As after the camera's own correction, the turn under way is not finished with sectors from after it.
+        for (CChannelPipeline& channel : channels)
+            channel.AbandonTurn();
         return;
+    }
 
     // A profile or a set-up may have named another kind of camera than the buffers were made for.
     const bool hasSectors = SectorsPerTurn(owner.icpSlot[0].Get()) > 1;

@@ -3,7 +3,6 @@
 #include "foundation/parallel.h"
 
 #include <mutex>
-#include <span>
 
 namespace ZRV::SDK
 {
@@ -70,20 +69,26 @@ PanoramaBuffer* CPanoramaQueues::WaitForReadyBuffer()
 
 void CPanoramaQueues::RecycleBuffer(PanoramaBuffer& buffer)
 {
-    const std::optional<uint16_t> fill = GetFillWord();
-    const PixelExtent written = std::exchange(buffer.written, {}).Within(buffer.pixels.size());
-    const auto restored = std::span(buffer.pixels).subspan(written.first, written.last - written.first);
-    ParallelForPixels(restored.size(), [&](size_t first, size_t last) {
-        const auto pixels = restored.subspan(first, last - first);
-        if (fill)
-            std::ranges::fill(pixels, *fill);
-        else if (lostSectorValue == kMarkLostSectors)
-            for (uint16_t& pixel : pixels)
-                pixel |= kLostMarker;
-    });
-
+    RestoreWritten(buffer);
     const std::scoped_lock guard(lock);
     freeQueue.push_back(&buffer);
+}
+
+void CPanoramaQueues::RestoreWritten(PanoramaBuffer& buffer) const
+{
+    const PixelExtent written = std::exchange(buffer.written, {}).Within(buffer.pixels.size());
+    const auto restored = std::span(buffer.pixels).subspan(written.first, written.last - written.first);
+    ParallelForPixels(restored.size(),
+                      [&](size_t first, size_t last) { ShowAsLost(restored.subspan(first, last - first)); });
+}
+
+void CPanoramaQueues::ShowAsLost(std::span<uint16_t> pixels) const
+{
+    if (const std::optional<uint16_t> fill = GetFillWord())
+        std::ranges::fill(pixels, *fill);
+    else if (lostSectorValue == kMarkLostSectors)
+        for (uint16_t& pixel : pixels)
+            pixel |= kLostMarker;
 }
 
 std::optional<uint16_t> CPanoramaQueues::GetFillWord() const

@@ -7,6 +7,7 @@
 #include "platform/sync.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ZRV::SDK
@@ -44,6 +45,10 @@ public:
     /// Makes the pixels show as lost until a sector lands on them, and frees the buffer for the next turn. Those that
     /// nothing has written since the last time still show it, so only what the buffer says was written is restored.
     void RecycleBuffer(PanoramaBuffer& buffer);
+    /// The same for a buffer that stays where it is, for a turn that starts over in it.
+    void RestoreWritten(PanoramaBuffer& buffer) const;
+    /// Fills or marks these pixels, as the setting says, as those of a lost sector.
+    void ShowAsLost(std::span<uint16_t> pixels) const;
 
     /// What lost sectors are filled with, if anything.
     std::optional<uint16_t> GetFillWord() const;

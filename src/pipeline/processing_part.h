@@ -72,6 +72,8 @@ private:
     bool FollowGeometry(const Frame& frame, Bytes footer, const SectorEntry& entry);
     bool FollowCameraCorrection(int32_t channel, const SectorEntry& entry);
     bool ChangeGeometry(const SectorEntry& entry);
+    /// Those of the channels after the one whose sector reported the camera's correction, and that it covers too.
+    void AbandonLaterTurns(int32_t correctedChannel, std::span<const SectorEntry> entries);
 
     DeviceState& owner;
     CSerialLink& serial;

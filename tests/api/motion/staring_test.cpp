@@ -1,6 +1,7 @@
 #include "api/support/rig.h"
 
 #include <cmath>
+#include <future>
 
 namespace Testing
 {
@@ -165,6 +166,44 @@ TEST(StaringAskedFor, IsStoppedBeforeTheCameraSaysThatItStares)
         ASSERT_TRUE(rig.camera.SendTurns());
         EXPECT_EQ(QCX_IsStaring(rig), 0);
         EXPECT_EQ(panoramas.Await().size, 512U * 32 * 2);
+    }
+}
+
+TEST(StaringBegun, WhileAPanoramaIsProcessedCostsOnlyTheFramesThatFindNoBuffer)
+{
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexM, Model::KorvexU})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Capturing, kNoCorrection);
+        SCOPED_TRACE(*rig.settings.name);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> holding = false;
+        const Recorder panoramas(rig, EVT_IMAGE16, [&](const Received&) {
+            holding = true;
+            released.wait_for(kPatience);
+        });
+        const Recorder staring(rig, EVT_STARING16_INFO);
+        const Recorder errors(rig, EVT_ERROR);
+        const Recorder sectors(rig, EVT_RAW_SECTOR);
+        ASSERT_TRUE(rig.camera.SendTurns());
+        ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+
+        // The panorama holds one buffer, and the first staring image waits behind it in the other.
+        ASSERT_EQ(QCX_StareAt(rig, std::array{90.0, 1.0}.data()), QC_OK);
+        ASSERT_TRUE(rig.camera.SendFrames(3));
+        EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0 && errors.Events().back().Value() == 2; }));
+        release.set_value();
+        // Once an image has reached its callback, the buffer of the one before it is free again.
+        for (size_t image = 0; image < 2; ++image)
+        {
+            staring.Await(image);
+            ASSERT_TRUE(rig.camera.SendFrames());
+        }
+        staring.Await(2);
+        EXPECT_EQ(errors.Events().back().size, EVT_ERROR_NO_BUFFER);
+        EXPECT_EQ(errors.Events().back().Value(), 2);
+        EXPECT_EQ(sectors.Count(), 8U + 3 + 2);
+        ASSERT_EQ(QCX_StopStaring(rig, 0), QC_OK);
     }
 }
 

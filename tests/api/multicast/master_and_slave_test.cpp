@@ -1,4 +1,7 @@
+#include "api/panoramas/panoramas.h"
 #include "api/support/uneven_rows.h"
+
+#include <future>
 
 namespace Testing
 {
@@ -117,6 +120,51 @@ TEST_F(Multicast, SlavesInAnotherProcessSkipTheCorrectionAndGetItsTable)
     EXPECT_TRUE(master.Succeeds());
     EXPECT_THAT(slave.camera.TakeCommands(), IsEmpty());
     EXPECT_THAT(latecomer.camera.TakeCommands(), IsEmpty());
+}
+
+/// Sends frames without a sector until the slave skips them, or until it looks at them again.
+[[nodiscard]] bool AwaitSkipping(const Rig& rig, const Recorder& footers, bool skipping)
+{
+    constexpr double kChangingMode = 6;
+    rig.camera.Set("ST 196", kChangingMode);
+    const bool seen = WaitUntil([&] {
+        const size_t before = footers.Count();
+        return rig.camera.SendFrames() && (footers.Count() == before) == skipping;
+    });
+    rig.camera.Set("ST 196", 0);
+    return seen;
+}
+
+TEST_F(Multicast, ASlaveAbandonsTheTurnThatTheMastersCorrectionInterrupts)
+{
+    CameraSettings changing = SmallCamera(Model::KorvexM);
+    changing.pattern.perTurn = 17;
+    const Rig slave(Sharing(kSlave, changing), Rig::Start::Capturing, kNoCorrection);
+    const Rig master(Sharing(kMaster));
+    const Recorder footers(slave, EVT_FRAME_FOOTER);
+    const Recorder images(slave, EVT_IMAGE16_INFO);
+    const Recorder errors(slave, EVT_ERROR);
+
+    // The master holds its correction at the shutter until the slave has skipped a frame.
+    std::promise<void> skipped;
+    const std::shared_future<void> slaveSkipped = skipped.get_future().share();
+    Simulator::Link().OnCall([=](const Simulator::Call& call) {
+        if (call.function == "SendSerialComVariableSize")
+            slaveSkipped.wait_for(kPatience);
+    });
+    ASSERT_TRUE(slave.camera.SendFrames(3));
+    auto correction = std::async(std::launch::async, [&] { return CorrectWhileRunning(master); });
+    EXPECT_TRUE(AwaitSkipping(slave, footers, true));
+    skipped.set_value();
+    EXPECT_EQ(correction.get(), QC_OK);
+    Simulator::Link().OnCall({});
+    EXPECT_TRUE(AwaitSkipping(slave, footers, false));
+
+    // The turn under way when the skipping began is not finished with sectors from after it.
+    ASSERT_TRUE(slave.camera.SendTurns(2));
+    const Received first = images.Await();
+    EXPECT_EQ(first.Pixels(), SideBySide(slave.settings, 0, first.info.imageNumber - 1));
+    EXPECT_EQ(errors.Count(), 0U);
 }
 
 TEST_F(Multicast, EveryMovementCommandIsAnnouncedEvenAnUnknownOne)

@@ -102,6 +102,64 @@ TEST_F(Assembly, DropsEachTurnThatFindsNoFreeBuffer)
     EXPECT_EQ(errors.Count(), 2U);
 }
 
+/// Every sector camera, and both channels of the one that has two.
+struct SectorChannel
+{
+    Model model;
+    uint32_t channel;
+};
+
+const SectorChannel kSectorChannels[] = {
+    {Model::Wardline, 0},       {Model::Demonstrator, 0}, {Model::KorvexUInfrared, 0},
+    {Model::KorvexUVisible, 0}, {Model::KorvexS, 0},      {Model::KorvexX, 0},
+    {Model::KorvexM, 0},        {Model::KorvexU, 0},      {Model::KorvexU, 1},
+};
+
+uint32_t OnChannel(uint32_t event, uint32_t channel)
+{
+    return channel == 0 ? event : event | EVTF_CHANNEL1;
+}
+
+class RawSectors : public testing::TestWithParam<std::tuple<SectorChannel, bool>>
+{
+};
+
+TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
+{
+    const auto [camera, slowImages] = GetParam();
+    OfferEveryHardwareType();
+    const Rig rig(SmallCamera(camera.model));
+    const Recorder sectors(rig, OnChannel(EVT_RAW_SECTOR, camera.channel));
+    const Recorder errors(rig, OnChannel(EVT_ERROR, camera.channel));
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const Recorder images(rig, OnChannel(EVT_IMAGE16, camera.channel), [=](const Received&) {
+        if (slowImages)
+            released.wait_for(kPatience);
+    });
+
+    // A slow callback holds the first image while the second waits for it: the last two turns find no buffer, and
+    // each is reported once. Without it turns may still be dropped, when processing falls behind.
+    ASSERT_TRUE(rig.camera.SendTurns(4));
+    EXPECT_EQ(sectors.Count(), 4U * 8);
+    if (slowImages)
+    {
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto [kind, dropped, number] = errors.Count() > 0 ? AsError(errors.Events().back()) : Error();
+            return kind == EVT_ERROR_NO_BUFFER && dropped == 2;
+        }));
+    }
+    release.set_value();
+    EXPECT_EQ(images.Await(1).size, 2U * 64 * 8 * 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,
+                         testing::Combine(testing::ValuesIn(kSectorChannels), testing::Bool()), [](const auto& info) {
+                             const SectorChannel camera = std::get<0>(info.param);
+                             return std::string(*SmallCamera(camera.model).name) + "Channel" +
+                                    std::to_string(camera.channel) + (std::get<1>(info.param) ? "Slow" : "Fast");
+                         });
+
 TEST_F(Assembly, ReportsEachNewCameraModeOnceAndPlacesNothingOfIt)
 {
     const Recorder modes(rig, EVT_CAMERA_MODE);
@@ -199,6 +257,52 @@ TEST(CameraCorrection, MeansNothingToAVisibleSensor)
     EXPECT_EQ(images.Await().Pixels(), SideBySide(settings));
     EXPECT_EQ(corrections.Count(), 0U);
 }
+
+/// The Korvex U's correction covers both of its channels, however they are placed.
+class KorvexUCorrection : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(KorvexUCorrection, LeavesNoSectorFromBeforeItUnmarkedOnEitherChannel)
+{
+    constexpr uint16_t kBefore = 0x155;
+    constexpr uint16_t kAfter = 0x2AA;
+    std::atomic<uint16_t> level = kBefore;
+    const Rig rig(SmallCamera(Model::KorvexU), Rig::Start::Capturing, GetParam());
+    rig.camera.Tamper([&](Frame& frame) {
+        for (size_t at = 0; at + sizeof(uint16_t) <= frame.footerOffset; at += sizeof(uint16_t))
+            std::memcpy(&frame.bytes[at], &level, sizeof(uint16_t));
+    });
+    const Recorder images(rig, EVT_IMAGE16_INFO);
+    const Recorder visibleImages(rig, EVT_IMAGE16_INFO | EVTF_CHANNEL1);
+
+    // The correction interrupts the second turn after three sectors, and the third loses its sector 1.
+    ASSERT_TRUE(rig.camera.SendTurns());
+    ASSERT_TRUE(rig.camera.SendFrames(3));
+    ASSERT_EQ(QCX_computeNUC(rig, 0), QC_OK);
+    level = kAfter;
+    rig.camera.Spoil(FrameFault::Lost, 1, 6);
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+
+    const auto isFresh = [](uint16_t pixel) { return pixel == kAfter || (pixel & 0xC000) == 0xC000; };
+    for (const Recorder* const channel : {&images, &visibleImages})
+    {
+        const Received third = channel->Await(1);
+        EXPECT_EQ(int32_t{third.info.imageNumber}, 3);
+        EXPECT_TRUE(std::ranges::all_of(third.Pixels(), isFresh));
+        EXPECT_TRUE(std::ranges::any_of(third.Pixels(), [](uint16_t pixel) { return pixel == kAfter; }));
+    }
+    rig.camera.Tamper({});
+}
+
+std::string NamePlacement(const testing::TestParamInfo<std::string>& info)
+{
+    const std::array<std::string, 3> names{"Default", "Serial", "SideBySide"};
+    return names.at(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlacement, KorvexUCorrection, testing::Values("", kSerialPlacement, kNoCorrection),
+                         NamePlacement);
 
 TEST(SectorPosition, AKorvexMRejectsASectorFarFromItsUsualBearing)
 {
