@@ -160,6 +160,45 @@ INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,
                                     std::to_string(camera.channel) + (std::get<1>(info.param) ? "Slow" : "Fast");
                          });
 
+/// A raw sector's callback holds up the frames behind it. With two transit buffers, one frame is in the callback and
+/// one waits, and those that come meanwhile are refused before anything reads them: each is reported.
+TEST(RefusedFrames, AreReportedOnEverySectorCamera)
+{
+    constexpr int32_t kSent = 5;
+    constexpr int32_t kSlots = 2;
+    for (const SectorChannel camera : kSectorChannels)
+    {
+        if (camera.channel != 0)
+            continue;
+        WriteFile(SdkFolder() / "transit_buffers.xml",
+                  "<a><MaxBuffersCount>" + std::to_string(kSlots) + "</MaxBuffersCount></a>");
+        OfferEveryHardwareType();
+        const Rig rig(SmallCamera(camera.model));
+        SCOPED_TRACE(*rig.settings.name);
+        std::promise<void> release;
+        const auto released = release.get_future().share();
+        const Recorder errors(rig, EVT_ERROR);
+        std::atomic<bool> holding = false;
+        const Recorder sectors(rig, EVT_RAW_SECTOR, [&, released](const Received&) {
+            holding = true;
+            released.wait_for(kPatience);
+        });
+
+        ASSERT_TRUE(rig.camera.Push(rig.camera.TakeFrame()));
+        ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+        for (int32_t frame = 1; frame < kSent; ++frame)
+            EXPECT_EQ(rig.camera.Push(rig.camera.TakeFrame()), frame < kSlots);
+        release.set_value();
+        ASSERT_TRUE(rig.camera.WaitUntilHandled());
+
+        EXPECT_TRUE(WaitUntil([&] { return std::ssize(sectors.Events()) == kSlots; }));
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<Received> reported = errors.Events();
+            return !reported.empty() && AsError(reported.back()) == Error(EVT_ERROR_NO_BUFFER, kSent - kSlots, -1);
+        }));
+    }
+}
+
 TEST_F(Assembly, ReportsEachNewCameraModeOnceAndPlacesNothingOfIt)
 {
     const Recorder modes(rig, EVT_CAMERA_MODE);
