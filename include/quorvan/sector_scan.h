@@ -27,9 +27,11 @@ QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 /// Chooses the background and the ranges, and on a Korvex M sends the ranges to the camera. Sends commands.
 /// Any other camera, and an instance not yet set up, keeps the settings and sends nothing: on a Korvex M set up
 /// later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
-/// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT for an angle outside 0 to 360 or ranges that the
-///         camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial channel that does not
-///         open, also on a slave; QC_ERR_SERIAL.
+/// Each range ends to the right of its start: one that would wrap round 360 is given as two.
+/// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT, with nothing changed, for an angle outside 0 to 360,
+///         a range that does not end beyond its start, or an array of ranges with a count of 0; QC_ERR_ARGUMENT
+///         also for ranges that the camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial
+///         channel that does not open, also on a slave; QC_ERR_SERIAL.
 QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
 QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
 

@@ -22,6 +22,13 @@ bool IsAngle(double degrees)
     return degrees >= 0 && degrees <= kFullTurn;
 }
 
+/// A range runs rightwards and holds at least some of the turn: one that wraps round or is empty would leave the
+/// panorama all background, or start a scan of nothing.
+bool IsRange(SectorRange range)
+{
+    return IsAngle(range.start) && IsAngle(range.end) && range.start < range.end;
+}
+
 /// The camera sector in which an angle lies. On a border the quotient alone may round to the wrong side.
 int64_t FindCameraSector(double degrees, double step)
 {
@@ -66,7 +73,7 @@ CSectorScan::Interruption::~Interruption()
 ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
 {
     const std::span ranges(settings.sectors, settings.sectors != nullptr ? settings.count : 0);
-    if (!std::ranges::all_of(ranges, [](SectorRange range) { return IsAngle(range.start) && IsAngle(range.end); }))
+    if ((settings.sectors != nullptr && ranges.empty()) || !std::ranges::all_of(ranges, IsRange))
         return QC_ERR_ARGUMENT;
 
     UsePanoramicBackground(settings.usePanoramicBackground != 0);

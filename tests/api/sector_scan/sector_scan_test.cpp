@@ -109,7 +109,7 @@ TEST_F(SectorScan, TheReplyToTheMaskDecidesTheResult)
     }
 }
 
-TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadAnglesChangeNothing)
+TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadRangesChangeNothing)
 {
     Show(700);
     NextPanorama(8);
@@ -120,6 +120,11 @@ TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadAnglesChangeNothing)
         EXPECT_EQ(Choose({{0, 10}, {bad, 360}}, 1), QC_ERR_ARGUMENT);
         EXPECT_EQ(Choose({{0, bad}}, 1), QC_ERR_ARGUMENT);
     }
+    // One that wraps round, one that is empty, and a choice of none at all.
+    EXPECT_EQ(Choose({{0, 10}, {300, 30}}, 1), QC_ERR_ARGUMENT);
+    EXPECT_EQ(Choose({{50, 50}}, 1), QC_ERR_ARGUMENT);
+    const SectorScanSettings none{1, kRanges.data(), 0};
+    EXPECT_EQ(QCX_SetSectorScanSettings(rig, &none), QC_ERR_ARGUMENT);
     EXPECT_EQ(QCX_SetSectorScanSettings(rig, nullptr), QC_ERR_FAILED);
     EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
 
