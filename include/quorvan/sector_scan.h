@@ -25,8 +25,8 @@ QC_ASSERT_OFFSET(SectorScanSettings, sectors, 8);
 QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 
 /// Chooses the background and the ranges, and on a Korvex M sends the ranges to the camera. Sends commands.
-/// Any other camera, and an instance not yet set up, keeps the settings and sends nothing: on a Korvex M set up
-/// later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
+/// Any other camera, and an instance not yet set up or cleaned up, keeps the settings and sends nothing: on a
+/// Korvex M set up later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
 /// Each range ends to the right of its start: one that would wrap round 360 is given as two.
 /// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT, with nothing changed, for an angle outside 0 to 360,
 ///         a range that does not end beyond its start, or an array of ranges with a count of 0; QC_ERR_ARGUMENT

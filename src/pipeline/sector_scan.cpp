@@ -85,7 +85,8 @@ ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
         for (const SectorRange range : ranges)
             sectors.PushBack(range);
     }
-    return IsKorvexM() ? ApplySectors() : QC_OK;
+    // After a clean-up the instance has no camera, whatever it was before.
+    return IsKorvexM() && owner.hardware.Get().has_value() ? ApplySectors() : QC_OK;
 }
 
 std::vector<SectorRange> CSectorScan::GetSortedSectors()

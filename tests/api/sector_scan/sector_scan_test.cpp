@@ -249,6 +249,19 @@ TEST(SectorScanThenTurning, ALostSectorIsFilledWhereTheBackgroundWas)
     EXPECT_TRUE(panoramas.Await(2).Pixels() == expected);
 }
 
+TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCamera)
+{
+    WriteFile(SdkFolder() / "config.csv", "hardware;mask;0x7FF;\n");
+    for (int32_t model = 0; model < static_cast<int32_t>(Model::Count); ++model)
+    {
+        const Rig rig(SmallCamera(static_cast<Model>(model)), Rig::Start::Configured);
+        QCX_CleanUp(rig);
+        const SectorScanSettings settings{1, kRanges.data(), 3};
+        EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK) << *rig.settings.name;
+        EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty()) << *rig.settings.name;
+    }
+}
+
 TEST(SectorScanOfAnotherCamera, OnlyStoresItsSettings)
 {
     const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Configured);
