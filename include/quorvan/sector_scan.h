@@ -41,7 +41,10 @@ QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
 QC_API int32_t QCX_SetSectorScan(QC_Handle device, int8_t on);
 QC_API int32_t QC_SetSectorScan(int8_t on);
 
-/// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in.
+/// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in, and
+/// each pass of the scan over the chosen sectors becomes a panorama of its own, with the camera's number for that
+/// pass, once the next pass (or the camera's next whole turn) begins. The camera abandons the turn under way when
+/// the scan starts, which shows as lost sectors and a number that never comes.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

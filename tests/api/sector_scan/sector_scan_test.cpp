@@ -52,12 +52,8 @@ protected:
         return panoramas->Await(index).Pixels();
     }
 
-    /// After a whole turn, a scan's first sector completes a panorama, and so does each return to it.
-    std::vector<uint16_t> FirstFullScan() const
-    {
-        NextPanorama(1);
-        return NextPanorama(3);
-    }
+    /// After a whole turn, a scan's first pass is complete when the second begins.
+    std::vector<uint16_t> FirstFullScan() const { return NextPanorama(4); }
 
     static std::vector<uint16_t> Composed(uint16_t live, uint16_t background)
     {
@@ -150,6 +146,33 @@ TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
         EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK);
         EXPECT_TRUE(NextPanorama(3) == Composed(900, 700 * panoramic));
     }
+}
+
+TEST_F(SectorScan, EachComposedPanoramaIsOnePassWithANumberOfItsOwn)
+{
+    Show(700);
+    NextPanorama(8);
+    StartScanning(1);
+    Show(901);
+    EXPECT_TRUE(rig.camera.SendFrames(3));
+    for (const uint16_t pass : {902, 903})
+    {
+        Show(pass);
+        NextPanorama(3);
+    }
+    // The camera turns again before the application hears of it: the first sector of its turn ends the last pass.
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    Show(1100);
+    NextPanorama(1);
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
+
+    const std::vector<Received> delivered = panoramas->Events();
+    ASSERT_EQ(delivered.size(), 5U);
+    for (size_t pass = 1; pass <= 3; ++pass)
+        EXPECT_TRUE(delivered[pass].Pixels() == Composed(static_cast<uint16_t>(900 + pass), 700)) << pass;
+    for (size_t index = 1; index < delivered.size(); ++index)
+        EXPECT_LT(delivered[index - 1].imageNumber, delivered[index].imageNumber) << index;
 }
 
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
