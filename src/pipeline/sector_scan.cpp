@@ -85,8 +85,7 @@ ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
         for (const SectorRange range : ranges)
             sectors.PushBack(range);
     }
-    // After a clean-up the instance has no camera, whatever it was before.
-    return IsKorvexM() && owner.hardware.Get().has_value() ? ApplySectors() : QC_OK;
+    return CommandsKorvexM() ? ApplySectors() : QC_OK;
 }
 
 std::vector<SectorRange> CSectorScan::GetSortedSectors()
@@ -131,7 +130,7 @@ ResultCode CSectorScan::Stop()
 ResultCode CSectorScan::StartCamera()
 {
     int32_t maskInCamera = 0;
-    if (IsKorvexM())
+    if (CommandsKorvexM())
         SerialGetST(serial, StVariable::ScanSectors, maskInCamera);
     const uint64_t mask = cameraSectorMask;
     const int32_t cameraSectors = std::clamp(SectorsPerTurn(owner.icpSlot[0].Get()), 0, kMaskBits);
@@ -153,7 +152,7 @@ ResultCode CSectorScan::StartCamera()
 ResultCode CSectorScan::StopCamera()
 {
     bool stopped = WaitWhileBusy();
-    if (stopped && IsKorvexM())
+    if (stopped && CommandsKorvexM())
     {
         SerialSetST(serial, StVariable::ChangeMode, kStopScan);
         stopped = WaitWhileBusy();
@@ -164,7 +163,7 @@ ResultCode CSectorScan::StopCamera()
 
 bool CSectorScan::IsBusy() const
 {
-    return IsKorvexM() && IsOneOf(cameraMode.load(), CameraMode::Changing, CameraMode::ChangingBack);
+    return IsOneOf(cameraMode.load(), CameraMode::Changing, CameraMode::ChangingBack) && CommandsKorvexM();
 }
 
 bool CSectorScan::WaitWhileBusy()

@@ -272,7 +272,7 @@ TEST(SectorScanThenTurning, ALostSectorIsFilledWhereTheBackgroundWas)
     EXPECT_TRUE(panoramas.Await(2).Pixels() == expected);
 }
 
-TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCamera)
+TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCameraAndWaitsForNone)
 {
     WriteFile(SdkFolder() / "config.csv", "hardware;mask;0x7FF;\n");
     for (int32_t model = 0; model < static_cast<int32_t>(Model::Count); ++model)
@@ -281,6 +281,14 @@ TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCamera)
         QCX_CleanUp(rig);
         const SectorScanSettings settings{1, kRanges.data(), 3};
         EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK) << *rig.settings.name;
+        EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT) << *rig.settings.name;
+
+        // Nor is there a camera whose change of mode a stop would wait for.
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+        auto stopped = std::async(std::launch::async, QCX_SetSectorScan, rig.device, int8_t{0});
+        EXPECT_TRUE(WaitUntil([&] { return stopped.wait_for(0s) == std::future_status::ready; })) << *rig.settings.name;
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+        EXPECT_EQ(stopped.get(), QC_OK);
         EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty()) << *rig.settings.name;
     }
 }
