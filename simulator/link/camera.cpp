@@ -108,9 +108,12 @@ std::optional<std::string> SimulatedCamera::Converse(std::string_view command)
 {
     const std::scoped_lock lock(mutex);
     const auto wrong = wrongReplies.Take([&](std::string_view prefix) { return command.starts_with(prefix); });
+    Exchange exchange{std::string(command), wrong ? *wrong : controller.Answer(command)};
+    if (!keepingExchanges)
+        return exchange.reply;
     if (exchanges.size() == StandIn::kCallsKept)
         exchanges.pop_front();
-    exchanges.push_back({std::string(command), wrong ? *wrong : controller.Answer(command)});
+    exchanges.push_back(std::move(exchange));
     return exchanges.back().reply;
 }
 

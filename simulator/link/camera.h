@@ -29,6 +29,10 @@ public:
     void CountSignalledBack();
     std::optional<std::string> Converse(std::string_view command);
 
+    /// From now on every camera keeps its exchanges for TakeExchanges(). Until a test steers the stand-in, nobody
+    /// would take them, and an application that sets a camera up again and again would see its process grow.
+    static void KeepExchanges() { keepingExchanges = true; }
+
     CameraSettings Settings() override;
     void Configure(const CameraSettings& settings) override;
     bool SendFrames(int32_t count) override { return Send(count, false); }
@@ -100,6 +104,7 @@ private:
     Schedule<FrameFault> frameFaults;
     Schedule<std::optional<std::string>> wrongReplies;
     std::deque<Exchange> exchanges;
+    static inline std::atomic<bool> keepingExchanges = false;
 };
 
 } // namespace Simulator

@@ -67,6 +67,7 @@ SimulatedCamera* LinkLibrary::Chosen()
 
 extern "C" LinkStandIn* SIM_Link()
 {
+    SimulatedCamera::KeepExchanges();
     return &Library();
 }
 

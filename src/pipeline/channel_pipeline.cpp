@@ -27,6 +27,7 @@ bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorVal
 {
     plan = newPlan;
     imageCounter = droppedTurns = 0;
+    lastPlaced.reset();
     if (plan.sectorsOnly)
         return true;
     chain.Prepare(plan.image, !plan.HasSectors() && plan.image.pixelRatio > 1);
@@ -99,6 +100,13 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
         RaiseRawSector(sector);
 
     const int32_t previousIndex = std::exchange(lastSectorIndex, entry.sectorIndex);
+    // A scan has no last sector: it has come round when the index falls back, and this sector begins the next pass.
+    const bool passEnded = composing && entry.sectorIndex <= previousIndex;
+    if (passEnded && lastPlaced)
+        CompletePanorama(lastPlaced->entry, lastPlaced->time, false);
+    else if (passEnded && plan.sectorsOnly)
+        ++imageCounter;
+
     // A raw sector needs no buffer, so a dropped turn still raises them all, but places nothing.
     if (followsTurn && turnDropped)
         return;
@@ -114,10 +122,9 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
     if (buffer != nullptr)
         PlaceSector(sector, *buffer, staring);
 
-    // A scan has no last sector: it has come round when the index falls back.
-    const bool turnEnded = composing ? entry.sectorIndex <= previousIndex : turnStarted && entry.IsLastOfTurn();
+    const bool turnEnded = !composing && turnStarted && entry.IsLastOfTurn();
     if (buffer != nullptr && (staring || turnEnded))
-        CompletePanorama(sector, staring);
+        CompletePanorama(entry, sector.time, staring);
     else if (!staring && turnEnded)
         ++imageCounter;
 }
@@ -186,11 +193,13 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
         gpuCorrection.Apply(entry.sectorIndex, sector.pixels.data(), inHand.graphics.handle);
         placedOnGpu[inTurn] = true;
     }
+    if (!staring)
+        lastPlaced = PlacedSector{entry, sector.time};
 }
 
-void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool staring)
+void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time, bool staring)
 {
-    const SectorEntry& entry = sector.entry;
+    lastPlaced.reset();
     Logger().LogInt(LogLevel::Result, "Panoramic Image %d completed", entry.imageNumber);
     PanoramaBuffer& buffer = *queues->PopFreeBuffer();
     if (IsCorrectedOnGpu(plan.icp) && !staring)
@@ -206,8 +215,8 @@ void CChannelPipeline::CompletePanorama(const ReceivedSector& sector, bool stari
     info.imageNumber = entry.imageNumber;
     info.sectorCount = entry.sectorCount;
     info.sectorIndex = entry.sectorIndex;
-    info.seconds = sector.time.seconds;
-    info.milliseconds = sector.time.milliseconds;
+    info.seconds = time.seconds;
+    info.milliseconds = time.milliseconds;
     info.width = plan.image.imageWidth;
     info.height = plan.image.imageHeight;
     info.azimuthStart = 0;

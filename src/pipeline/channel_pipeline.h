@@ -77,7 +77,7 @@ private:
     void StartTurn();
     void RaiseRawSector(const ReceivedSector& sector);
     void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
-    void CompletePanorama(const ReceivedSector& sector, bool staring);
+    void CompletePanorama(const SectorEntry& entry, TimeStamp time, bool staring);
     void ShowUnplacedAsLost(PanoramaBuffer& buffer);
     void PostError(int32_t kind, int64_t value, int32_t imageNumber);
 
@@ -91,6 +91,15 @@ private:
     std::optional<CSectorPlacer> placer;
     std::optional<CPanoramaQueues> queues;
     Threading::CMethodThread<CChannelPipeline> processingThread{*this, &CChannelPipeline::ProcessingThread};
+
+    /// The last sector that the front buffer received since it was last handed on: a pass of the sector scan takes
+    /// its number and time.
+    struct PlacedSector
+    {
+        SectorEntry entry;
+        TimeStamp time;
+    };
+    std::optional<PlacedSector> lastPlaced;
 
     bool turnStarted = false;
     bool turnDropped = false; ///< For want of a buffer: its sectors are followed and raised, but not placed.

@@ -22,6 +22,13 @@ bool IsAngle(double degrees)
     return degrees >= 0 && degrees <= kFullTurn;
 }
 
+/// A range runs rightwards and holds at least some of the turn: one that wraps round or is empty would leave the
+/// panorama all background, or start a scan of nothing.
+bool IsRange(SectorRange range)
+{
+    return IsAngle(range.start) && IsAngle(range.end) && range.start < range.end;
+}
+
 /// The camera sector in which an angle lies. On a border the quotient alone may round to the wrong side.
 int64_t FindCameraSector(double degrees, double step)
 {
@@ -66,7 +73,7 @@ CSectorScan::Interruption::~Interruption()
 ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
 {
     const std::span ranges(settings.sectors, settings.sectors != nullptr ? settings.count : 0);
-    if (!std::ranges::all_of(ranges, [](SectorRange range) { return IsAngle(range.start) && IsAngle(range.end); }))
+    if ((settings.sectors != nullptr && ranges.empty()) || !std::ranges::all_of(ranges, IsRange))
         return QC_ERR_ARGUMENT;
 
     UsePanoramicBackground(settings.usePanoramicBackground != 0);
@@ -78,7 +85,7 @@ ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
         for (const SectorRange range : ranges)
             sectors.PushBack(range);
     }
-    return IsKorvexM() ? ApplySectors() : QC_OK;
+    return CommandsKorvexM() ? ApplySectors() : QC_OK;
 }
 
 std::vector<SectorRange> CSectorScan::GetSortedSectors()
@@ -123,7 +130,7 @@ ResultCode CSectorScan::Stop()
 ResultCode CSectorScan::StartCamera()
 {
     int32_t maskInCamera = 0;
-    if (IsKorvexM())
+    if (CommandsKorvexM())
         SerialGetST(serial, StVariable::ScanSectors, maskInCamera);
     const uint64_t mask = cameraSectorMask;
     const int32_t cameraSectors = std::clamp(SectorsPerTurn(owner.icpSlot[0].Get()), 0, kMaskBits);
@@ -145,7 +152,7 @@ ResultCode CSectorScan::StartCamera()
 ResultCode CSectorScan::StopCamera()
 {
     bool stopped = WaitWhileBusy();
-    if (stopped && IsKorvexM())
+    if (stopped && CommandsKorvexM())
     {
         SerialSetST(serial, StVariable::ChangeMode, kStopScan);
         stopped = WaitWhileBusy();
@@ -156,7 +163,7 @@ ResultCode CSectorScan::StopCamera()
 
 bool CSectorScan::IsBusy() const
 {
-    return IsKorvexM() && IsOneOf(cameraMode.load(), CameraMode::Changing, CameraMode::ChangingBack);
+    return IsOneOf(cameraMode.load(), CameraMode::Changing, CameraMode::ChangingBack) && CommandsKorvexM();
 }
 
 bool CSectorScan::WaitWhileBusy()

@@ -49,6 +49,8 @@ public:
 
 private:
     bool IsKorvexM() const { return owner.cameraType == CameraType::KorvexM; }
+    /// Commands go only to a camera that the instance holds: after a clean-up it has none, whatever it was.
+    bool CommandsKorvexM() const { return IsKorvexM() && owner.hardware.Get().has_value(); }
     bool IsBusy() const;
     bool WaitWhileBusy();
     std::vector<SectorRange> GetSortedSectors();

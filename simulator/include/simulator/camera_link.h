@@ -123,7 +123,8 @@ public:
     /// Carries a command out as if it had come over the line, unlogged: `Execute("ST 176 900")` stares at 90 degrees.
     virtual void Execute(std::string_view command) = 0;
 
-    /// The last StandIn::kCallsKept exchanges, which are then forgotten. Framed and boot-loader bytes are among them.
+    /// The last StandIn::kCallsKept exchanges since the stand-in was first steered, which are then forgotten. Framed
+    /// and boot-loader bytes are among them.
     virtual std::vector<Exchange> TakeExchanges() = 0;
     /// The same, but only what was sent.
     std::vector<std::string> TakeCommands()

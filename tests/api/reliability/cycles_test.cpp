@@ -16,6 +16,8 @@ constexpr int kRoundsPerLargeCycle = 10;
 /// The C library counts its own arenas, which grow with the threads that happen to run at once. Smaller leaks are for
 /// the leak check of the asan preset.
 constexpr size_t kHeapSlack = 192 * 1024;
+/// With one thread at a time, the arenas hardly move.
+constexpr size_t kQuietHeapSlack = 8 * 1024;
 
 CameraSettings Tiny(Model model)
 {
@@ -84,6 +86,47 @@ TEST(Cycles, HundredsOfInstancesLeaveThreadsHandlesAndMemoryFlat)
     EXPECT_EQ(Simulator::ImageProcessing().LiveInstances(), filters);
     EXPECT_EQ(Simulator::ImageProcessing().LiveGraphicsBuffers(), 0);
     EXPECT_EQ(Simulator::Gpu().LiveInstances(), 0);
+}
+
+/// Sets an instance up as an application does, for the camera of that name among those that the link offers.
+int32_t ConfigureFromDiscovery(QC_Handle device, std::string_view name)
+{
+    DeviceList* list = nullptr;
+    EXPECT_EQ(QCX_newDeviceList(device, &list), QC_OK);
+    EXPECT_EQ(QCX_GetAvailableDeviceList(device, list, 0, 0), QC_OK);
+    int32_t result = QC_ERR_ABSENT;
+    for (int32_t index = 0; index < list->methods->GetCount(list); ++index)
+        if (const DeviceConnection* const record = list->methods->GetAt(list, index);
+            record->name != nullptr && record->name == name)
+            result = QCX_loadConfigDevice(device, record);
+    EXPECT_EQ(QCX_deleteDeviceList(device, list), QC_OK);
+    return result;
+}
+
+TEST(Cycles, SetUpsOfTheLinksOwnCamerasLeaveMemoryFlat)
+{
+    // Only a process that has never steered the stand-ins sees them as an application does.
+    if (RerunInChild({}))
+        return;
+    // Their set-ups talk to the camera.
+    const std::array names{*Simulator::SettingsOf(Model::Scanning).name, *Simulator::SettingsOf(Model::KorvexX).name};
+    const auto cycle = [&](int rounds) {
+        for (int done = 0; done < rounds && !testing::Test::HasFailure(); ++done)
+            for (const std::string& name : names)
+            {
+                const QC_Handle device = QCX_newInstance("Cycle");
+                ASSERT_EQ(ConfigureFromDiscovery(device, name), QC_OK) << name;
+                QCX_CleanUp(device);
+                ASSERT_EQ(QCX_freeInstance(device), QC_OK);
+            }
+    };
+    cycle(kWarmUpRounds);
+    const std::optional<size_t> heap = HeapBytes();
+    cycle(kRounds);
+    if (heap)
+    {
+        EXPECT_LE(*HeapBytes(), *heap + kQuietHeapSlack);
+    }
 }
 
 } // namespace

@@ -52,12 +52,8 @@ protected:
         return panoramas->Await(index).Pixels();
     }
 
-    /// After a whole turn, a scan's first sector completes a panorama, and so does each return to it.
-    std::vector<uint16_t> FirstFullScan() const
-    {
-        NextPanorama(1);
-        return NextPanorama(3);
-    }
+    /// After a whole turn, a scan's first pass is complete when the second begins.
+    std::vector<uint16_t> FirstFullScan() const { return NextPanorama(4); }
 
     static std::vector<uint16_t> Composed(uint16_t live, uint16_t background)
     {
@@ -109,7 +105,7 @@ TEST_F(SectorScan, TheReplyToTheMaskDecidesTheResult)
     }
 }
 
-TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadAnglesChangeNothing)
+TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadRangesChangeNothing)
 {
     Show(700);
     NextPanorama(8);
@@ -120,6 +116,11 @@ TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadAnglesChangeNothing)
         EXPECT_EQ(Choose({{0, 10}, {bad, 360}}, 1), QC_ERR_ARGUMENT);
         EXPECT_EQ(Choose({{0, bad}}, 1), QC_ERR_ARGUMENT);
     }
+    // One that wraps round, one that is empty, and a choice of none at all.
+    EXPECT_EQ(Choose({{0, 10}, {300, 30}}, 1), QC_ERR_ARGUMENT);
+    EXPECT_EQ(Choose({{50, 50}}, 1), QC_ERR_ARGUMENT);
+    const SectorScanSettings none{1, kRanges.data(), 0};
+    EXPECT_EQ(QCX_SetSectorScanSettings(rig, &none), QC_ERR_ARGUMENT);
     EXPECT_EQ(QCX_SetSectorScanSettings(rig, nullptr), QC_ERR_FAILED);
     EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
 
@@ -145,6 +146,33 @@ TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
         EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK);
         EXPECT_TRUE(NextPanorama(3) == Composed(900, 700 * panoramic));
     }
+}
+
+TEST_F(SectorScan, EachComposedPanoramaIsOnePassWithANumberOfItsOwn)
+{
+    Show(700);
+    NextPanorama(8);
+    StartScanning(1);
+    Show(901);
+    EXPECT_TRUE(rig.camera.SendFrames(3));
+    for (const uint16_t pass : {902, 903})
+    {
+        Show(pass);
+        NextPanorama(3);
+    }
+    // The camera turns again before the application hears of it: the first sector of its turn ends the last pass.
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    Show(1100);
+    NextPanorama(1);
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
+
+    const std::vector<Received> delivered = panoramas->Events();
+    ASSERT_EQ(delivered.size(), 5U);
+    for (size_t pass = 1; pass <= 3; ++pass)
+        EXPECT_TRUE(delivered[pass].Pixels() == Composed(static_cast<uint16_t>(900 + pass), 700)) << pass;
+    for (size_t index = 1; index < delivered.size(); ++index)
+        EXPECT_LT(delivered[index - 1].imageNumber, delivered[index].imageNumber) << index;
 }
 
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
@@ -242,6 +270,27 @@ TEST(SectorScanThenTurning, ALostSectorIsFilledWhereTheBackgroundWas)
     for (auto row = expected.begin(); row != expected.end(); row += 512)
         std::fill(row + 384, row + 448, 0x1212);
     EXPECT_TRUE(panoramas.Await(2).Pixels() == expected);
+}
+
+TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCameraAndWaitsForNone)
+{
+    WriteFile(SdkFolder() / "config.csv", "hardware;mask;0x7FF;\n");
+    for (int32_t model = 0; model < static_cast<int32_t>(Model::Count); ++model)
+    {
+        const Rig rig(SmallCamera(static_cast<Model>(model)), Rig::Start::Configured);
+        QCX_CleanUp(rig);
+        const SectorScanSettings settings{1, kRanges.data(), 3};
+        EXPECT_EQ(QCX_SetSectorScanSettings(rig, &settings), QC_OK) << *rig.settings.name;
+        EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT) << *rig.settings.name;
+
+        // Nor is there a camera whose change of mode a stop would wait for.
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kChanging), QC_OK);
+        auto stopped = std::async(std::launch::async, QCX_SetSectorScan, rig.device, int8_t{0});
+        EXPECT_TRUE(WaitUntil([&] { return stopped.wait_for(0s) == std::future_status::ready; })) << *rig.settings.name;
+        EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+        EXPECT_EQ(stopped.get(), QC_OK);
+        EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty()) << *rig.settings.name;
+    }
 }
 
 TEST(SectorScanOfAnotherCamera, OnlyStoresItsSettings)
