@@ -31,6 +31,9 @@ public:
     /// The oldest instance, which is built on first use and never destroyed.
     static CDevice& DefaultInstance();
 
+    /// Whether an instance lives at the address now, the default instance included once it is built. Cheap.
+    static bool IsLive(const void* address);
+
     bool IsInsideCallback() const { return processing.callbacks.IsInsideCallback(); }
 
     // connection.cpp
