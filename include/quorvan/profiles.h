@@ -54,6 +54,8 @@ QC_API int32_t QC_getIndexFromProfileName(const char* name, uint32_t* index);
 /// Applies a camera keyword such as "*KORVEX-S", "*NO_NUC", "*WEATHER HOT", or the profile file at this path.
 /// Any other text is a path: "*KORVEX-M", say, answers QC_ERR_FAILED unless a file of that name opens.
 /// Every text leaves the instance with one channel. Sends commands. The keyword of a rotating camera reconfigures.
+/// From a start of capture to the next set-up or clean-up the image is fixed: a file's chunks 1 to 3 are then
+/// skipped, each with a line in the log at level 1, and the file still answers QC_OK.
 /// "*WEATHER" takes a number in capitals only ("*WEATHER 2"; "*weather 2" answers QC_ERR_ARGUMENT), and after
 /// "*WEATHER " NORMAL or MR (1), COLD or LR (2), HOT or HR (3), all in any case ("*weather hot"). Only a Quorvan HD,
 /// a Korvex S (not its visible sensor) or X, and a Korvex M whose DeviceConnection gives channel 0 mode 3 have a

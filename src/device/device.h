@@ -182,7 +182,7 @@ private:
     // profiles.cpp
     ResultCode LoadCameraKeyword(ModelIndex model, CameraType type);
     ResultCode LoadPlainProfile(const char* text);
-    void ApplyProfileFile(const CProfileFile& profile);
+    void ApplyProfileFile(const CProfileFile& profile, const char* path);
 
     // geometry.cpp
     void FitToCamera(ICP& icp, int32_t channel);
