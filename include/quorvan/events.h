@@ -29,7 +29,7 @@
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
-    EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes.
+    EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes. Never from a Korvex S's visible sensor.
     EVT_ERROR = 0x4,              ///< Posted. size: one of the kinds below; data: a number, not a pointer.
     EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the status word, which is the footer's sector index.
     EVT_RAW_SECTOR = 0x10,        ///< data: the sector as received; size: bytes to the frame's end; extra: footer.
