@@ -71,7 +71,9 @@ enum
 
 #pragma pack(push, 1)
 
-/// What is known about an image. Fields marked "staring" are NaN, -1 or 0 for other images.
+/// What is known about an image. Fields marked "staring" are NaN, -1 or 0 for other images. A Korvex U's frames do not
+/// say its tilt: its staring images take the tilt that was last set or read, and until there is one the elevations
+/// are NaN, `elevationPixel` -1 and `elevationOffsetPixel` 0.
 typedef struct ImageInfo
 {
     uint32_t size;       ///< Of this record.

@@ -197,6 +197,9 @@ private:
     // bearing.cpp
     ResultCode FixBearingOfQuorvanHD();
 
+    // staring.cpp
+    ResultCode StareAtBearing(double bearing); ///< Leaves the tilt alone.
+
     // tilt.cpp
     std::optional<double> ReadTilt();
     std::optional<int32_t> ReadMotorPosition();
