@@ -16,8 +16,8 @@
 QC_API int32_t QCX_StareAt(QC_Handle device, const double angles[2]);
 QC_API int32_t QC_StareAt(const double angles[2]);
 
-/// Stares at {column, row} of the panorama. Rows count from the tilt at which staring began; until it has, the
-/// tilt is left alone.
+/// Stares at {column, row} of the panorama. Rows count from the tilt at which staring began; until it has, and on a
+/// Korvex U while that tilt is not known (see QCX_StopStaring()), the tilt is left alone.
 QC_API int32_t QCX_StareAtPxl(QC_Handle device, const int32_t pixel[2]);
 QC_API int32_t QC_StareAtPxl(const int32_t pixel[2]);
 
