@@ -1,6 +1,7 @@
 #include "bitmap.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 enum
 {
@@ -52,4 +53,27 @@ bool SaveBitmap(const char* path, const uint8_t* pixels, uint32_t width, uint32_
     }
     const bool written = !ferror(file);
     return fclose(file) == 0 && written;
+}
+
+bool SaveWideBitmap(const char* path, const uint16_t* pixels, uint32_t width, uint32_t height)
+{
+    const size_t count = (size_t)width * height;
+    uint8_t* const narrow = malloc(count > 0 ? count : 1);
+    if (narrow == NULL)
+        return false;
+
+    uint16_t darkest = UINT16_MAX;
+    uint16_t brightest = 0;
+    for (size_t index = 0; index < count; ++index)
+    {
+        darkest = pixels[index] < darkest ? pixels[index] : darkest;
+        brightest = pixels[index] > brightest ? pixels[index] : brightest;
+    }
+    const uint32_t range = brightest > darkest ? (uint32_t)(brightest - darkest) : 1;
+    for (size_t index = 0; index < count; ++index)
+        narrow[index] = (uint8_t)((uint32_t)(pixels[index] - darkest) * (kGreys - 1) / range);
+
+    const bool saved = SaveBitmap(path, narrow, width, height);
+    free(narrow);
+    return saved;
 }

@@ -3,7 +3,8 @@
 //     capture [picture.bmp [camera]]
 //
 // The camera is given by its name or address. Without one it takes a Korvex M, or else the first that it finds.
-// Of the simulator's cameras only the Korvex M shows a scene; the others send a test pattern.
+// Of the simulator's cameras only the Korvex M shows a scene; the others send a test pattern. The picture is of the
+// 8-bit images, or, for a camera that gives none (the visible sensor of a Korvex S), of the 16-bit ones.
 
 #include "bitmap.h"
 #include "finish.h"
@@ -25,6 +26,8 @@ typedef struct Job
 {
     const char* path;
     int turns;
+    int narrowImages; ///< Of 8 bits.
+    int wideImages;   ///< Of 16 bits, counted only while no 8-bit image has come.
     bool saved;
 } Job;
 
@@ -37,23 +40,42 @@ static bool Succeeded(const char* call, int32_t result)
 
 #define TRY(function, ...) Succeeded(#function, function(__VA_ARGS__))
 
-/// Runs on a thread of the library. The pixels are ours only until it returns.
-static void OnImage(void* pixels, uint64_t size, const ImageInfo* info, uint32_t id, void* user)
+/// Counts a turn, and saves the last. The pixels are ours only until the callback returns.
+static void TakeTurn(Job* job, const void* pixels, const ImageInfo* info, bool wide)
+{
+    printf("Turn %d of %d: image %d, %d x %d pixels of %d bits\n", ++job->turns, kTurns, (int)info->imageNumber,
+           (int)info->width, (int)info->height, wide ? 16 : 8);
+    fflush(stdout);
+    if (job->turns == kTurns)
+    {
+        const uint32_t width = (uint32_t)info->width;
+        const uint32_t height = (uint32_t)info->height;
+        job->saved =
+            wide ? SaveWideBitmap(job->path, pixels, width, height) : SaveBitmap(job->path, pixels, width, height);
+        Finish();
+    }
+}
+
+/// These two run on threads of the library, one each.
+static void OnImage8(void* pixels, uint64_t size, const ImageInfo* info, uint32_t id, void* user)
 {
     Job* const job = user;
     (void)size;
     (void)id;
-    if (job->turns == kTurns)
-        return;
+    ++job->narrowImages;
+    if (job->turns < kTurns)
+        TakeTurn(job, pixels, info, false);
+}
 
-    printf("Turn %d of %d: image %d, %d x %d pixels\n", ++job->turns, kTurns, (int)info->imageNumber, (int)info->width,
-           (int)info->height);
-    fflush(stdout);
-    if (job->turns == kTurns)
-    {
-        job->saved = SaveBitmap(job->path, pixels, (uint32_t)info->width, (uint32_t)info->height);
-        Finish();
-    }
+/// The callbacks of one image have all returned before those of the next are called, so a camera that gives 8-bit
+/// images has given one before its second 16-bit image.
+static void OnImage16(void* pixels, uint64_t size, const ImageInfo* info, uint32_t id, void* user)
+{
+    Job* const job = user;
+    (void)size;
+    (void)id;
+    if (job->narrowImages == 0 && ++job->wideImages > 1 && job->turns < kTurns)
+        TakeTurn(job, pixels, info, true);
 }
 
 static const char* OrEmpty(const char* text)
@@ -96,7 +118,8 @@ static bool Connect(QC_Handle device, const char* wanted)
 
 static bool Capture(QC_Handle device, Job* job)
 {
-    if (!TRY(QCX_registerImageCallback, device, EVT_IMAGE8_INFO, (QC_Callback)OnImage, job, 0) ||
+    if (!TRY(QCX_registerImageCallback, device, EVT_IMAGE8_INFO, (QC_Callback)OnImage8, job, 0) ||
+        !TRY(QCX_registerImageCallback, device, EVT_IMAGE16_INFO, (QC_Callback)OnImage16, job, 0) ||
         !TRY(QCX_startCapture, device))
         return false;
     const bool finished = WaitForFinish(kPatienceSeconds);

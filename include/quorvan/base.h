@@ -4,7 +4,8 @@
 /// - A `QCX_` function acts on the instance given as its first argument. The `QC_` function declared under it does
 ///   the same on the library's default instance.
 /// - A null handle, a null pointer that is needed, or a channel other than 0 and 1 answers QC_ERR_ARGUMENT unless
-///   the function says otherwise. No function throws: an unexpected failure answers QC_ERR_FAILED.
+///   the function says otherwise. A handle that is no instance now, such as a freed one, counts as a null handle.
+///   No function throws: an unexpected failure answers QC_ERR_FAILED.
 /// - Functions may be called from any thread, also from a callback, unless they say otherwise.
 /// - A function marked "Sends commands" blocks until the camera has answered. It opens the serial channel when
 ///   needed, and can therefore answer a *serial result*: QC_ERR_NOT_MASTER on a slave, QC_ERR_NOT_READY without a

@@ -30,7 +30,7 @@
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
-    EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes.
+    EVT_IMAGE8 = 0x2,             ///< data: 8-bit pixels; size: bytes. Never from a Korvex S's visible sensor.
     EVT_ERROR = 0x4,              ///< Posted. size: one of the kinds below; data: a number, not a pointer.
     EVT_PERIPHERALS = 0x8,        ///< data: IPeripherics; size: the status word, which is the footer's sector index.
     EVT_RAW_SECTOR = 0x10,        ///< data: the sector as received; size: bytes to the frame's end; extra: footer.
@@ -84,7 +84,9 @@ enum
 
 #pragma pack(push, 1)
 
-/// What is known about an image. Fields marked "staring" are NaN, -1 or 0 for other images.
+/// What is known about an image. Fields marked "staring" are NaN, -1 or 0 for other images. A Korvex U's frames do not
+/// say its tilt: its staring images take the tilt that was last set or read, and until there is one the elevations
+/// are NaN, `elevationPixel` -1 and `elevationOffsetPixel` 0.
 typedef struct ImageInfo
 {
     uint32_t size;       ///< Of this record.

@@ -55,6 +55,8 @@ QC_API int32_t QC_getIndexFromProfileName(const char* name, uint32_t* index);
 /// Any other text is a path: "*KORVEX-M", say, answers QC_ERR_FAILED unless a file of that name opens.
 /// Every text leaves the instance with one channel. Sends commands. The keyword of a rotating camera reconfigures,
 /// and when capture ran it starts it again and answers the result of that start.
+/// From a start of capture to the next set-up or clean-up the image is fixed: a file's chunks 1 to 3 are then
+/// skipped, each with a line in the log at level 1, and the file still answers QC_OK.
 /// Only a Quorvan HD, a Korvex S (not its visible sensor) or X, and a Korvex M whose DeviceConnection gives channel 0
 /// mode 3 have a weather: any other camera, and an instance not yet told its camera, answers QC_ERR_FAILED to every
 /// weather text before it reads it. A number is read as C's sscanf() reads "*WEATHER %d": after "*WEATHER" in

@@ -16,12 +16,14 @@
 QC_API int32_t QCX_StareAt(QC_Handle device, const double angles[2]);
 QC_API int32_t QC_StareAt(const double angles[2]);
 
-/// Stares at {column, row} of the panorama. Rows count from the tilt at which staring began; until it has, the
-/// tilt is left alone.
+/// Stares at {column, row} of the panorama. Rows count from the tilt at which staring began; until it has, and on a
+/// Korvex U while that tilt is not known (see QCX_StopStaring()), the tilt is left alone.
 QC_API int32_t QCX_StareAtPxl(QC_Handle device, const int32_t pixel[2]);
 QC_API int32_t QC_StareAtPxl(const int32_t pixel[2]);
 
-/// Moves the direction by {bearing, tilt} in degrees. @return Also QC_ERR_UNSUPPORTED when not staring.
+/// Moves the direction by {bearing, tilt} in degrees. A Korvex U, whose frames do not say its tilt, moves from the
+/// tilt last set or read, or else read now; when that cannot be read, only the bearing moves.
+/// @return Also QC_ERR_UNSUPPORTED when not staring.
 QC_API int32_t QCX_MoveStaring(QC_Handle device, const double offsets[2]);
 QC_API int32_t QC_MoveStaring(const double offsets[2]);
 
@@ -41,7 +43,8 @@ QC_API uint8_t QCX_IsStaring(QC_Handle device);
 QC_API uint8_t QC_IsStaring(void);
 
 /// Makes the camera turn again and, with `restoreTilt`, return to the tilt at which staring began: on a Korvex S or X
-/// after a QCX_StareAt() with a tilt of its own, the new tilt, not the one before it. A camera told to stare by
+/// after a QCX_StareAt() with a tilt of its own, the new tilt, not the one before it; for a Korvex U the tilt last set
+/// or read when its frames first said that it stares, and none when there was none. A camera told to stare by
 /// QCX_StareAt() or QCX_StareAtPxl() is stopped also before its frames say that it stares; while it neither stares
 /// nor has been told to since it last stared, sends nothing, so also right after a QCX_setBearingEx() that has stopped
 /// a turning camera.

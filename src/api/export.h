@@ -34,12 +34,13 @@ catch (...)
     return failure;
 }
 
-/// Calls function(device). @return `refusal` for a null handle, or when the caller found its arguments bad.
+/// Calls function(device). @return `refusal` for a null handle or one that is no live instance (a freed one), or
+/// when the caller found its arguments bad.
 template <class Result = int32_t, class Function>
 Result WithDeviceIf(bool argumentsAreGood, QC_Handle handle, Function&& function,
                     Result refusal = static_cast<Result>(QC_ERR_ARGUMENT)) noexcept
 {
-    if (handle == nullptr || !argumentsAreGood)
+    if (handle == nullptr || !argumentsAreGood || !CDevice::IsLive(handle))
         return refusal;
     return Shielded<Result>([&] { return std::invoke(function, *reinterpret_cast<CDevice*>(handle)); });
 }

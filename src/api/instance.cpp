@@ -49,7 +49,7 @@ int32_t QCX_freeInstance(QC_Handle handle)
         delete &device;
         return QC_OK;
     };
-    return WithDevice<int32_t>(handle, destroy, QC_OK);
+    return handle != nullptr ? WithDevice<int32_t>(handle, destroy) : QC_OK;
 }
 
 uint8_t QCX_isMaster(QC_Handle handle)

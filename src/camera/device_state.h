@@ -42,6 +42,8 @@ struct FieldsOfView
     double verticalField = -1;
 };
 
+inline constexpr double kUnknownTilt = std::numeric_limits<double>::quiet_NaN();
+
 struct DeviceState
 {
     /// Whether the processing libraries may work on the channel.
@@ -69,6 +71,9 @@ struct DeviceState
     std::atomic<bool> paused = false;            ///< By the application.
     std::atomic<int32_t> correctionsRunning = 0; ///< Each pauses without touching the application's pause.
     std::atomic<bool> orientationRequested = false;
+    /// Degrees, as the application gives them, as last set or read; NaN when not known. It stands in for the tilt
+    /// where the camera's footers give none.
+    std::atomic<double> knownTilt = kUnknownTilt;
 
     std::atomic<CameraType> cameraType = CameraType::Scanning;
     Guarded<std::optional<DeviceConnection>> hardware; ///< The numbers of the hardware record; not its pointers.

@@ -107,6 +107,7 @@ void ReadSingleFooter(Bytes footer, SectorCountLimits limits, SectorEntry& entry
     entry.sectorIndex = ReadAt<uint16_t>(footer, kSectorIndexOffset);
     entry.cameraMode = ReadAt<uint16_t>(footer, Single::kCameraMode);
     entry.bearingCounts = ReadAt<int32_t>(footer, Single::kBearing);
+    entry.givesTilt = true;
     entry.tiltCounts = ReadAt<int32_t>(footer, Single::kTilt);
     ReadGeometry(footer, Single::kSectorCount, Single::kSectorSize, limits, entry);
     ReadImageNumber(footer, Single::kImageNumber, entry);

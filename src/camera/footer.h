@@ -66,6 +66,7 @@ struct SectorEntry
     uint16_t sectorWidth = 0;
     uint16_t sectorHeight = 0;
     uint16_t cameraMode = 0xFFFF;
+    bool givesTilt = false; ///< Some footers do not say the tilt.
     int32_t bearingCounts = 0;
     int32_t tiltCounts = 0;
 };

@@ -69,7 +69,7 @@ void CStareState::FillImageInfo(ImageInfo& info, const ICP& icp, uint16_t sector
     info.bearing = static_cast<float>(bearing);
     info.elevation = static_cast<float>(tilt);
     info.bearingPixel = Truncate(bearing / kFullTurn * extent.pixelWidth);
-    info.elevationPixel = Truncate(tilt / extent.verticalField * extent.pixelHeight);
+    info.elevationPixel = std::isfinite(tilt) ? Truncate(tilt / extent.verticalField * extent.pixelHeight) : -1;
     info.targetReached = HasReachedTarget(now) ? 1 : 0;
     info.elevationOffset = static_cast<float>(tilt - now.activationTilt);
     info.elevationOffsetPixel = Truncate(double{info.elevationOffset} * icp.height / extent.verticalField);

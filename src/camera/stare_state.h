@@ -47,6 +47,7 @@ public:
     Snapshot Get() const { return state.Get(); }
     bool IsActive() const { return Get().active; }
 
+    /// The tilt is NaN where neither the footers nor the library know it.
     void SetDirection(Direction direction);
     void SetTarget(Direction target);
 

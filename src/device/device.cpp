@@ -3,6 +3,8 @@
 
 #include "foundation/process_wide.h"
 
+#include <shared_mutex>
+
 namespace ZRV::SDK
 {
 namespace
@@ -10,15 +12,39 @@ namespace
 
 struct InstanceList
 {
-    CDevice* FindIRChannelInstance() const
+    CDevice* FindIRChannelInstance()
     {
+        const std::shared_lock guard(membership);
         const auto found = std::ranges::find_if(
             devices, [](const CDevice* device) { return device->cameraType == CameraType::KorvexUInfrared; });
         return found != devices.end() ? *found : nullptr;
     }
 
-    Platform::CriticalSection lock; ///< Also keeps an instance alive while its partner commands it.
-    std::vector<CDevice*> devices;  ///< Oldest first.
+    bool Contains(const CDevice* device)
+    {
+        const std::shared_lock guard(membership);
+        return std::ranges::find(devices, device) != devices.end();
+    }
+
+    void Add(CDevice* device)
+    {
+        const std::scoped_lock guard(membership);
+        devices.push_back(device);
+    }
+
+    void Remove(const CDevice* device)
+    {
+        const std::scoped_lock guard(partnerLock, membership);
+        std::erase(devices, device);
+    }
+
+    /// Held while a partner commands an instance, which keeps that alive.
+    Platform::CriticalSection partnerLock;
+
+private:
+    /// Every export looks here, so it is held only for a look and never while anything is done.
+    Platform::ReadWriteLock membership;
+    std::vector<CDevice*> devices; ///< Oldest first.
 };
 
 InstanceList& DeviceInstanceList()
@@ -34,19 +60,12 @@ CDevice::CDevice(const char* name) : instanceName(name)
     for (int32_t channel = 0; channel < kMaxChannels; ++channel)
         icpSlot[channel].name = CHeapStringA(FormatText("%s-channel%d", name, channel + 1));
     ReadTiltCalibration();
-
-    InstanceList& list = DeviceInstanceList();
-    const std::scoped_lock guard(list.lock);
-    list.devices.push_back(this);
+    DeviceInstanceList().Add(this);
 }
 
 CDevice::~CDevice()
 {
-    {
-        InstanceList& list = DeviceInstanceList();
-        const std::scoped_lock guard(list.lock);
-        std::erase(list.devices, this);
-    }
+    DeviceInstanceList().Remove(this);
 
     // The callbacks go first: until they have ended they may use every member, and start what has been stopped.
     const CSectorScan::Interruption interruption(processing.sectorScan);
@@ -62,6 +81,11 @@ CDevice::~CDevice()
     }
 }
 
+bool CDevice::IsLive(const void* address)
+{
+    return DeviceInstanceList().Contains(static_cast<const CDevice*>(address));
+}
+
 CDevice& CDevice::DefaultInstance()
 {
     static ProcessWide<CDevice> instance("Global");
@@ -71,7 +95,7 @@ CDevice& CDevice::DefaultInstance()
 ResultCode CDevice::OnIRChannelInstance(const std::function<ResultCode(CSerialLink&)>& command)
 {
     InstanceList& list = DeviceInstanceList();
-    const std::scoped_lock guard(list.lock);
+    const std::scoped_lock guard(list.partnerLock);
     CDevice* const partner = list.FindIRChannelInstance();
     return partner != nullptr ? command(partner->serial) : QC_ERR_ABSENT;
 }

@@ -31,6 +31,9 @@ public:
     /// The oldest instance, which is built on first use and never destroyed.
     static CDevice& DefaultInstance();
 
+    /// Whether an instance lives at the address now, the default instance included once it is built. Cheap.
+    static bool IsLive(const void* address);
+
     bool IsInsideCallback() const { return processing.callbacks.IsInsideCallback(); }
 
     // connection.cpp
@@ -179,7 +182,7 @@ private:
     // profiles.cpp
     ResultCode LoadCameraKeyword(ModelIndex model, CameraType type);
     ResultCode LoadPlainProfile(const char* text);
-    void ApplyProfileFile(const CProfileFile& profile);
+    void ApplyProfileFile(const CProfileFile& profile, const char* path);
 
     // geometry.cpp
     void FitToCamera(ICP& icp, int32_t channel);
@@ -193,6 +196,9 @@ private:
 
     // bearing.cpp
     ResultCode FixBearingOfQuorvanHD();
+
+    // staring.cpp
+    ResultCode StareAtBearing(double bearing); ///< Leaves the tilt alone.
 
     // tilt.cpp
     std::optional<double> ReadTilt();

@@ -70,7 +70,8 @@ ResultCode CDevice::UpdateICPFile(const ICP& icp, bool backup, int32_t channel)
             return QC_ERR_NO_MODEL;
         ChannelImage image = channelImage.Get(channel);
         SizeImageFor(image, icp, cameraType);
-        if (!HasFiniteValues(icp) || !ChannelPlan::Make(icp, image, false))
+        // As a set-up checks a correction file: a camera that sends sectors makes no image of a record without them.
+        if (!HasFiniteValues(icp) || FindSizeFault(icp, image, icpStore.DeliversSectors(channel)))
             return QC_ERR_ARGUMENT;
 
         if (backup && icpStore.BackupFile(channel) != QC_OK)

@@ -1,5 +1,6 @@
 // Telling an instance which camera it drives by a keyword or a profile file.
 #include "device/device.h"
+#include "foundation/logger.h"
 #include "link/serial_commands.h"
 
 namespace ZRV::SDK
@@ -80,6 +81,23 @@ void ApplyKeywordSizeRules(ICP& icp, CameraType type, const LinkFormat& link, bo
     icp.display_width = sectorProcessingOnly ? icp.width : MultiplySizes(icp.display_count, icp.sector_width);
 }
 
+/// Logs the chunks that would change an image whose buffers hold it as it is.
+void ReportFrozenImageChunks(const CProfileFile& profile, const char* path)
+{
+    const auto report = [&](int32_t chunk, const char* holds) {
+        Logger().Log(LogLevel::Failure,
+                     "Profile file %s: chunk %d (%s) refused, channel 0's image cannot change while buffers are "
+                     "prepared for it, from a start of capture to the next set-up or clean-up",
+                     path, chunk, holds);
+    };
+    if (profile.imageFormat && profile.imageFormat->IsValid())
+        report(1, "image size");
+    if (profile.pixelMapShift)
+        report(2, "lag of the odd rows");
+    if (profile.pixelMapGap)
+        report(3, "values between columns");
+}
+
 } // namespace
 
 ResultCode CDevice::LoadProfile(const char* text)
@@ -145,12 +163,12 @@ ResultCode CDevice::LoadPlainProfile(const char* text)
 
     const auto profile = CProfileFile::Load(text);
     if (profile)
-        ApplyProfileFile(*profile);
+        ApplyProfileFile(*profile, text);
     chain.RebuildPixelMap();
     return profile ? QC_OK : QC_ERR_FAILED;
 }
 
-void CDevice::ApplyProfileFile(const CProfileFile& profile)
+void CDevice::ApplyProfileFile(const CProfileFile& profile, const char* path)
 {
     const auto& format = profile.imageFormat;
     const bool imageChanged = channelImage.Change(0, [&](ChannelImage& image) {
@@ -165,6 +183,8 @@ void CDevice::ApplyProfileFile(const CProfileFile& profile)
     // The sectors are forgotten only for a format that is taken: values that change nothing change nothing.
     if (format && format->IsValid() && imageChanged)
         icpSlot[0].Set(nullptr);
+    if (!imageChanged)
+        ReportFrozenImageChunks(profile, path);
 
     CRowTables& rowTables = processing.channels[0].chain.rowTables;
     if (std::vector records = profile.nucTable; !records.empty())

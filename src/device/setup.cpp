@@ -214,6 +214,8 @@ void CDevice::ReadTiltCalibration()
     if (section.GetDouble("max", &value))
         calibration.tiltMaxSteps = Truncate(static_cast<double>(calibration.ToSteps(value)));
     tiltCalibration.Set(calibration);
+    // Degrees of another calibration, or of another camera.
+    knownTilt = kUnknownTilt;
 }
 
 } // namespace ZRV::SDK

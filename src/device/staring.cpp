@@ -28,8 +28,13 @@ ResultCode CDevice::StareAtPixel(int32_t column, int32_t row)
         return QC_ERR_UNAVAILABLE;
 
     const auto [bearing, tiltOffset] = extent.ToAngles(column, row);
-    if (const double startTilt = stare[0].Get().activationTilt; startTilt != kNoAngle)
+    if (const double startTilt = stare[0].Get().activationTilt; std::isfinite(startTilt))
         return StareAt({bearing, startTilt + tiltOffset});
+    return StareAtBearing(bearing);
+}
+
+ResultCode CDevice::StareAtBearing(double bearing)
+{
     SetBearing(WrapBearing(bearing));
     stare[0].SetTarget({bearing, kNoAngle});
     return QC_OK;
@@ -42,7 +47,10 @@ ResultCode CDevice::MoveStaring(Direction offset)
     const CStareState::Snapshot now = stare[0].Get();
     if (!now.active)
         return QC_ERR_UNSUPPORTED;
-    return StareAt({now.direction.bearing + offset.bearing, now.direction.tilt + offset.tilt});
+    // The footers of some cameras do not say where the head is, and the library may not know it either.
+    const double tilt = std::isfinite(now.direction.tilt) ? now.direction.tilt : ReadTilt().value_or(kUnknownTilt);
+    const double bearing = now.direction.bearing + offset.bearing;
+    return std::isfinite(tilt) ? StareAt({bearing, tilt + offset.tilt}) : StareAtBearing(bearing);
 }
 
 ResultCode CDevice::MoveStaringPixels(int32_t columns, int32_t rows)
@@ -88,7 +96,7 @@ ResultCode CDevice::StopStaring(bool restoreTilt)
     if (!before.active && !commanded)
         return QC_OK;
     SetBearingMovement(QC_BEARING_ROTATING);
-    if (restoreTilt && before.activationTilt != kNoAngle)
+    if (restoreTilt && std::isfinite(before.activationTilt))
         SetTilt(before.activationTilt);
     return QC_OK;
 }

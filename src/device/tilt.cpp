@@ -86,7 +86,9 @@ std::optional<double> CDevice::ReadTilt()
     if (!steps)
         return std::nullopt;
     const double degrees = tiltCalibration.Get().ToDegrees(*steps);
-    return orientationRequested ? -degrees : degrees;
+    const double oriented = orientationRequested ? -degrees : degrees;
+    knownTilt = oriented;
+    return oriented;
 }
 
 std::optional<int32_t> CDevice::ReadMotorPosition()
@@ -148,6 +150,7 @@ ResultCode CDevice::SetTiltMovement(uint8_t command)
     if (korvex || IsOneOf(movement, QC_TILT_STOP, QC_TILT_UP, QC_TILT_DOWN))
     {
         const std::scoped_lock guard(tiltLock);
+        knownTilt = kUnknownTilt; // Wherever the head stops, nobody has said where that is.
         result = AsSerialFailure(
             korvex ? SerialSetST(serial, StVariable::TiltDirection, ToSign(movement))
                    : SerialSetST(serial, StVariable::TiltMotor, movement != QC_TILT_STOP ? movement : kTiltMotorOff));
@@ -171,8 +174,11 @@ ResultCode CDevice::SetTilt(double degrees)
     if (!calibration.Allows(target))
         return QC_ERR_ARGUMENT;
     const std::scoped_lock guard(tiltLock);
-    return IsKorvexSX(cameraType) ? MoveKorvexTo(static_cast<int32_t>(target))
-                                  : DriveMotorTo(static_cast<int32_t>(target));
+    const ResultCode result = IsKorvexSX(cameraType) ? MoveKorvexTo(static_cast<int32_t>(target))
+                                                     : DriveMotorTo(static_cast<int32_t>(target));
+    // A move that failed has left the head somewhere.
+    knownTilt = result == QC_OK ? degrees : kUnknownTilt;
+    return result;
 }
 
 ResultCode CDevice::MoveKorvexTo(int32_t target)

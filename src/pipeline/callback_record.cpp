@@ -11,11 +11,12 @@ namespace ZRV::SDK
 namespace
 {
 
+/// Told by its azimuths alone: the elevations are unknown while a Korvex U, whose frames do not say its tilt, stares
+/// at a tilt that was neither set nor read.
 bool IsStaringImage(const EventData& event)
 {
     const ImageInfo& info = event.info;
-    return event.data != nullptr && !std::isnan(info.azimuthStart) && !std::isnan(info.azimuthEnd) &&
-           !std::isnan(info.elevationStart) && !std::isnan(info.elevationEnd);
+    return event.data != nullptr && !std::isnan(info.azimuthStart) && !std::isnan(info.azimuthEnd);
 }
 
 void LogCallbackException(uint32_t exceptionCode, uint32_t eventCode, QC_Callback function)

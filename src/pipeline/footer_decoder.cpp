@@ -56,8 +56,9 @@ void CFooterDecoder::DecodeFooterDual(Bytes footer, SectorCountLimits limits, st
 void CFooterDecoder::FollowStaring(int32_t channel, const SectorEntry& entry)
 {
     CStareState& stare = owner.stare[channel];
-    stare.SetDirection({entry.bearingCounts * (kFullTurn / static_cast<double>(bearingRange)),
-                        entry.tiltCounts * (kFullTurn / static_cast<double>(tiltRange))});
+    const double tilt =
+        entry.givesTilt ? entry.tiltCounts * (kFullTurn / static_cast<double>(tiltRange)) : owner.knownTilt.load();
+    stare.SetDirection({entry.bearingCounts * (kFullTurn / static_cast<double>(bearingRange)), tilt});
     if (entry.IsStaring() == stare.IsActive())
         return;
     if (entry.IsStaring())

@@ -111,22 +111,29 @@ void ExpectRefusal(const Export& function, QC_Handle device, size_t spoiled = SI
     EXPECT_THAT(ToStrings(Simulator::MergedCalls({&Link(), &Simulator::ImageProcessing()})), testing::IsEmpty());
 }
 
-TEST(Conventions, ANullHandleIsRefusedWithoutEffect)
+TEST(Conventions, ANullOrFreedHandleIsRefusedWithoutEffect)
 {
-    for (const auto& group : {kWithPointersAndChannel, kWithPointers, kWithChannel, kOthers})
-        for (const Export& function : group)
-            ExpectRefusal(function, nullptr);
+    const QC_Handle freed = QCX_newInstance("Freed");
+    ASSERT_EQ(QCX_freeInstance(freed), QC_OK);
+    for (const QC_Handle device : {QC_Handle{}, freed})
+    {
+        SCOPED_TRACE(device == nullptr ? "null" : "freed");
+        for (const auto& group : {kWithPointersAndChannel, kWithPointers, kWithChannel, kOthers})
+            for (const Export& function : group)
+                ExpectRefusal(function, device);
 
-    EXPECT_EQ(QCX_getVersion(nullptr), 0xFFFFFFF9);
-    EXPECT_EQ(QCX_getHardwareType(nullptr), 0xFFFFFFF9);
-    EXPECT_EQ(QCX_isMaster(nullptr), 1);
-    EXPECT_EQ(QCX_IsStaring(nullptr), 1);
-    EXPECT_EQ(QCX_getOrientation(nullptr), 0);
-    EXPECT_EQ(QCX_freeInstance(nullptr), 0);
+        EXPECT_EQ(QCX_getVersion(device), 0xFFFFFFF9);
+        EXPECT_EQ(QCX_getHardwareType(device), 0xFFFFFFF9);
+        EXPECT_EQ(QCX_isMaster(device), 1);
+        EXPECT_EQ(QCX_IsStaring(device), 1);
+        EXPECT_EQ(QCX_getOrientation(device), 0);
+        QCX_CleanUp(device);
+        QCX_setOrientation(device, 1);
+        QCX_setSurveillanceActive(device, 1);
+    }
+    EXPECT_EQ(QCX_freeInstance(nullptr), QC_OK);
+    EXPECT_EQ(QCX_freeInstance(freed), QC_ERR_ARGUMENT);
     EXPECT_EQ(QCX_newInstance(nullptr), nullptr);
-    QCX_CleanUp(nullptr);
-    QCX_setOrientation(nullptr, 1);
-    QCX_setSurveillanceActive(nullptr, 1);
     EXPECT_EQ(QC_getOrientation(), 0);
 }
 

@@ -105,6 +105,35 @@ TEST_F(OwnCorrectionFile, IsNotTouchedForARecordThatCannotWork)
     EXPECT_THAT(rig.camera.TakeCommands(), testing::IsEmpty());
 }
 
+TEST(CorrectionFiles, ARecordWithoutSectorsIsRefusedForACameraThatSendsThem)
+{
+    // A camera of whole images has records without sectors, and is not one of these.
+    WriteFile(SdkFolder() / "config.csv", "hardware;mask;0x7FF;\n");
+    const std::pair<Model, uint32_t> channels[] = {
+        {Model::Wardline, 0},       {Model::Demonstrator, 0}, {Model::KorvexUInfrared, 0},
+        {Model::KorvexUVisible, 0}, {Model::KorvexS, 0},      {Model::KorvexX, 0},
+        {Model::KorvexM, 0},        {Model::KorvexU, 0},      {Model::KorvexU, 1},
+    };
+    for (const auto& [model, channel] : channels)
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Capturing, kNoCorrection);
+        SCOPED_TRACE(*rig.settings.name + " channel " + std::to_string(channel));
+        const Recorder images(rig, EVT_IMAGE16 | (channel != 0 ? uint32_t{EVTF_CHANNEL1} : 0U));
+        const Path file = SdkFolder() / rig.CorrectionFileName(static_cast<int32_t>(channel));
+        const std::string text = ReadFile(file);
+        for (const int32_t count : {0, -3})
+        {
+            ICP icp = GetRecord(rig, QC_ICP_CURRENT, channel);
+            icp.sector_count = count;
+            EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, channel), QC_ERR_ARGUMENT) << count;
+        }
+        EXPECT_EQ(ReadFile(file), text);
+        EXPECT_FALSE(exists(BackupOf(file)));
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(images.Await().size, GetRecord(rig, QC_ICP_CURRENT, channel).width * 32U * 2);
+    }
+}
+
 TEST_F(OwnCorrectionFile, FailuresLeaveTheFileAndTheRecordAlone)
 {
     ICP icp = GetRecord(rig);

@@ -207,6 +207,58 @@ TEST(StaringBegun, WhileAPanoramaIsProcessedCostsOnlyTheFramesThatFindNoBuffer)
     }
 }
 
+/// Every kind that stares and tilts: a Korvex M has no tilt. The frames of a Korvex U alone do not say its tilt.
+TEST(StaringAndTilting, MovesFromTheTiltAndRestoresTheOneAtWhichStaringBegan)
+{
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexU})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Capturing, kNoCorrection);
+        SCOPED_TRACE(*rig.settings.name);
+        const Recorder images(rig, EVT_STARING16_INFO);
+        ASSERT_EQ(QCX_StareAt(rig, std::array{90.0, 5.0}.data()), QC_OK);
+        ASSERT_TRUE(rig.camera.SendFrames());
+        EXPECT_NEAR(images.Await().info.elevation, 5, 0.01);
+
+        ASSERT_EQ(QCX_MoveStaring(rig, std::array{0.0, 3.0}.data()), QC_OK);
+        ASSERT_TRUE(rig.camera.SendFrames());
+        const ImageInfo info = images.Await(1).info;
+        EXPECT_NEAR(info.elevation, 8, 0.01);
+        EXPECT_NEAR(info.elevationOffset, 3, 0.01);
+        EXPECT_NEAR(info.elevationStart, 8 - rig.settings.verticalField / 2, 0.01);
+
+        EXPECT_EQ(QCX_StopStaring(rig, 1), QC_OK);
+        EXPECT_TRUE(WaitUntil([&] { return std::abs(QCX_getTiltEx(rig) - 5) <= 0.25; }));
+    }
+}
+
+TEST(StaringKorvexU, KnowsNoElevationUntilItsTiltIsSetOrRead)
+{
+    CameraSettings settings = SmallCamera(Model::KorvexU);
+    settings.tilt = 2;
+    const Rig rig(settings, Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_STARING16_INFO);
+    ASSERT_EQ(QCX_StareAtPxl(rig, std::array{128, 0}.data()), QC_OK);
+    ASSERT_TRUE(rig.camera.SendFrames());
+    const ImageInfo unknown = images.Await().info;
+    EXPECT_FLOAT_EQ(unknown.bearing, 90);
+    for (const float elevation :
+         {unknown.elevation, unknown.elevationOffset, unknown.elevationStart, unknown.elevationEnd})
+        EXPECT_TRUE(std::isnan(elevation)) << elevation;
+    EXPECT_EQ(int{unknown.elevationPixel}, -1);
+
+    // From the tilt that the camera gives when asked.
+    ASSERT_EQ(QCX_MoveStaring(rig, std::array{0.0, 1.0}.data()), QC_OK);
+    EXPECT_NEAR(QCX_getTiltEx(rig), 3, 0.25);
+    ASSERT_TRUE(rig.camera.SendFrames());
+    EXPECT_NEAR(images.Await(1).info.elevation, 3, 0.25);
+    EXPECT_TRUE(std::isnan(images.Await(1).info.elevationOffset));
+
+    // Where staring began is not known, so there is no tilt to go back to.
+    rig.camera.TakeCommands();
+    EXPECT_EQ(QCX_StopStaring(rig, 1), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 167 1\r"));
+}
+
 TEST(StaringWithoutGeometry, PixelsMeanNothingYet)
 {
     const Rig rig(StaringCamera(), Rig::Start::Unconfigured);

@@ -193,5 +193,29 @@ TEST(ProfileFile, CanBeLoadedWhileImagesFlow)
     EXPECT_EQ(images.Await(60).size, sizeof(uint16_t) * kWidth * kHeight);
 }
 
+TEST(ProfileFile, WhatCannotChangeDuringCaptureIsSkippedAndLogged)
+{
+    if (RerunInChild({.environment = LoggingAt(1)}))
+        return;
+    const std::string path = WriteProfile(Format(4 * kWidth, 2 * kHeight, 16) + Chunk(kPixelMapShift, Packed(3)));
+    const auto refused = [&](int32_t chunk, const std::string& holds) {
+        return "Profile file " + path + ": chunk " + std::to_string(chunk) + " (" + holds +
+               ") refused, channel 0's image cannot change while buffers are prepared for it, from a start of "
+               "capture to the next set-up or clean-up";
+    };
+    for (const Model model : {Model::Scanning, Model::KorvexM})
+    {
+        const Rig rig(SmallCamera(model));
+        const Recorder images(rig, EVT_IMAGE16);
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(QCX_loadProfile(rig, path.c_str()), QC_OK);
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(images.Await(1).size, images.Await(0).size);
+    }
+    const std::string format = refused(1, "image size");
+    const std::string lag = refused(2, "lag of the odd rows");
+    EXPECT_THAT(ReadLoggerLines(), ElementsAre("SDK loaded", format, lag, format, lag));
+}
+
 } // namespace
 } // namespace Testing
