@@ -146,7 +146,7 @@ void SendWhileSlow(const Rig& rig, SlowImages& slow, const std::optional<Recorde
         else
             ASSERT_TRUE(rig.camera.SendTurns());
         slow.CountSent();
-        ASSERT_TRUE(WaitUntil([&] { return slow.IsHolding() && (!fast || fast->Count() > size_t(turn)); }))
+        ASSERT_TRUE(WaitUntil([&] { return slow.IsHolding() && (!fast || fast->Count() > static_cast<size_t>(turn)); }))
             << "after turn " << turn;
     }
 }
@@ -195,7 +195,7 @@ TEST_P(EveryKind, RaisesEveryRawSectorAndFooterThatWasSent)
     // A slow image callback costs turns, but no sector.
     for (int32_t slowChannel = -1; slowChannel < ChannelCount(settings); ++slowChannel)
     {
-        SCOPED_TRACE("slow on channel " + std::to_string(slowChannel));
+        SCOPED_TRACE(slowChannel < 0 ? "no slow callback" : "slow on channel " + std::to_string(slowChannel));
         const Rig rig(settings, Rig::Start::Capturing, kNoCorrection);
         std::list<Recorder> sectors;
         for (int32_t channel = 0; channel < ChannelCount(settings); ++channel)
