@@ -1,7 +1,7 @@
 // Every kind of simulated camera on the paths that an application takes, as one table.
 #pragma once
 
-#include "api/panoramas/panoramas.h"
+#include "api/support/pattern.h"
 
 #include <list>
 

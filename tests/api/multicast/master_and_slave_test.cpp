@@ -1,4 +1,4 @@
-#include "api/panoramas/panoramas.h"
+#include "api/support/pattern.h"
 #include "api/support/uneven_rows.h"
 
 #include <future>

@@ -1,4 +1,4 @@
-#include "api/panoramas/panoramas.h"
+#include "api/support/pattern.h"
 #include "imaging/gpu_imports.h"
 
 namespace Testing

@@ -1,4 +1,4 @@
-#include "api/panoramas/panoramas.h"
+#include "api/support/pattern.h"
 
 namespace Testing
 {

@@ -1,5 +1,5 @@
 // What an application that runs for months does: make an instance, capture, free it, and again.
-#include "api/support/rig.h"
+#include "api/support/pattern.h"
 
 #include <future>
 #include <list>
@@ -88,21 +88,6 @@ TEST(Cycles, HundredsOfInstancesLeaveThreadsHandlesAndMemoryFlat)
     EXPECT_EQ(Simulator::Gpu().LiveInstances(), 0);
 }
 
-/// Sets an instance up as an application does, for the camera of that name among those that the link offers.
-int32_t ConfigureFromDiscovery(QC_Handle device, std::string_view name)
-{
-    DeviceList* list = nullptr;
-    EXPECT_EQ(QCX_newDeviceList(device, &list), QC_OK);
-    EXPECT_EQ(QCX_GetAvailableDeviceList(device, list, 0, 0), QC_OK);
-    int32_t result = QC_ERR_ABSENT;
-    for (int32_t index = 0; index < list->methods->GetCount(list); ++index)
-        if (const DeviceConnection* const record = list->methods->GetAt(list, index);
-            record->name != nullptr && record->name == name)
-            result = QCX_loadConfigDevice(device, record);
-    EXPECT_EQ(QCX_deleteDeviceList(device, list), QC_OK);
-    return result;
-}
-
 TEST(Cycles, SetUpsOfTheLinksOwnCamerasLeaveMemoryFlat)
 {
     // Only a process that has never steered the stand-ins sees them as an application does.
@@ -115,7 +100,12 @@ TEST(Cycles, SetUpsOfTheLinksOwnCamerasLeaveMemoryFlat)
             for (const std::string& name : names)
             {
                 const QC_Handle device = QCX_newInstance("Cycle");
-                ASSERT_EQ(ConfigureFromDiscovery(device, name), QC_OK) << name;
+                ASSERT_EQ(ConfigureFromDiscovery(device,
+                                                 [&](const DeviceConnection& record) {
+                                                     return record.name != nullptr && record.name == name;
+                                                 }),
+                          QC_OK)
+                    << name;
                 QCX_CleanUp(device);
                 ASSERT_EQ(QCX_freeInstance(device), QC_OK);
             }

@@ -1,8 +1,9 @@
-// What the tests of this folder expect of a camera that shows its pattern, and how they find one.
+// What tests expect of a camera that shows its pattern, and how they find one.
 #pragma once
 
 #include "api/support/rig.h"
 
+#include <functional>
 #include <tuple>
 
 namespace Testing
@@ -35,19 +36,24 @@ inline void OfferEveryHardwareType(const std::string& moreSettings = "")
     WriteFile(SdkFolder() / "config.csv", "hardware;mask;0x7FF;\n" + moreSettings);
 }
 
-/// Sets an instance up for the discovered camera that has this serial number.
-inline int32_t ConfigureFromDiscovery(QC_Handle device, uint32_t serialNumber)
+/// Sets an instance up, as an application does, for the first camera that the link offers and `wanted` takes.
+inline int32_t ConfigureFromDiscovery(QC_Handle device, const std::function<bool(const DeviceConnection&)>& wanted)
 {
     DeviceList* list = nullptr;
     EXPECT_EQ(QCX_newDeviceList(device, &list), QC_OK);
     EXPECT_EQ(QCX_GetAvailableDeviceList(device, list, 0, 0), QC_OK);
     int32_t result = QC_ERR_ABSENT;
-    for (int32_t index = 0; index < list->methods->GetCount(list); ++index)
-        if (const DeviceConnection* const record = list->methods->GetAt(list, index);
-            record->serialNumber == serialNumber)
+    for (int32_t index = 0; index < list->methods->GetCount(list) && result == QC_ERR_ABSENT; ++index)
+        if (const DeviceConnection* const record = list->methods->GetAt(list, index); wanted(*record))
             result = QCX_loadConfigDevice(device, record);
-    QCX_deleteDeviceList(device, list);
+    EXPECT_EQ(QCX_deleteDeviceList(device, list), QC_OK);
     return result;
+}
+
+inline int32_t ConfigureFromDiscovery(QC_Handle device, uint32_t serialNumber)
+{
+    return ConfigureFromDiscovery(device,
+                                  [=](const DeviceConnection& record) { return record.serialNumber == serialNumber; });
 }
 
 inline ICP CurrentIcp(QC_Handle device, uint32_t channel = 0)
