@@ -184,7 +184,7 @@ TEST_P(EveryKind, ScansSectorsOrKeepsTheSettingsForACameraThatCan)
     // No two images carry one number.
     std::vector<int32_t> numbers;
     for (const Received& panorama : panoramas.Events())
-        numbers.push_back(panorama.info.imageNumber);
+        numbers.push_back(int32_t{panorama.info.imageNumber}); // A copy: the record is packed.
     EXPECT_TRUE(std::ranges::adjacent_find(numbers, std::greater_equal()) == numbers.end())
         << testing::PrintToString(numbers);
 }
