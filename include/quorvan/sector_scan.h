@@ -31,10 +31,11 @@ QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 /// Chooses the background and the ranges, and on a Korvex M sends the ranges to the camera. Sends commands.
 /// Any other camera, and an instance not yet set up or cleaned up, keeps the settings and sends nothing: on a
 /// Korvex M set up later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
-/// Each range ends to the right of its start: one that would wrap round 360 is given as two.
-/// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT, with nothing changed, for an angle outside 0 to 360,
-///         a range that does not end beyond its start, or an array of ranges with a count of 0; QC_ERR_ARGUMENT
-///         also for ranges that the camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial
+/// Each range ends to the right of its start: one that would wrap round 360 is given as two. A range that ends
+/// where it starts chooses nothing, and an array with a count of 0 chooses nothing at all: the camera is then told
+/// so, and QCX_SetSectorScan(device, 1) answers QC_ERR_ARGUMENT.
+/// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT, with nothing changed, for an angle outside 0 to 360
+///         or a range that ends before its start; QC_ERR_ARGUMENT also for ranges that the camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial
 ///         channel that does not open, also on a slave; QC_ERR_SERIAL.
 QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
 QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
@@ -47,8 +48,10 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 
 /// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in, and
 /// each pass of the scan over the chosen sectors becomes a panorama of its own, with the camera's number for that
-/// pass, once the next pass (or the camera's next whole turn) begins. The camera abandons the turn under way when
-/// the scan starts, which shows as lost sectors and a number that never comes.
+/// pass, once the next pass (or the camera's next whole turn) begins, whether that comes before or after the mode
+/// is told again. A pass that the camera's own correction interrupts is lost, as a turn is, and so is the last one
+/// when the scan stopped by itself for want of a whole panorama. The camera abandons the turn under way when the
+/// scan starts, which shows as lost sectors and a number that never comes.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

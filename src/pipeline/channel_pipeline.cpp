@@ -79,7 +79,7 @@ try
 {
     if (buffer.staring)
         return chain.ProcessStaringImage(buffer.pixels, buffer.info);
-    if (channel == 0 && sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width))
+    if (channel == 0 && sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, buffer.composed))
         buffer.written = PixelExtent::Whole(buffer.pixels.size());
     chain.ProcessImage(buffer.pixels, buffer.info);
 }
@@ -94,18 +94,12 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
     const bool staring = owner.stare[channel].IsActive();
     const bool composing = sectorScan.IsComposing();
     const bool followsTurn = !staring && !composing;
+    EndPass(entry, composing);
     if (followsTurn && !FollowSequence(entry))
         return;
     if (turnStarted || !followsTurn)
         RaiseRawSector(sector);
-
-    const int32_t previousIndex = std::exchange(lastSectorIndex, entry.sectorIndex);
-    // A scan has no last sector: it has come round when the index falls back, and this sector begins the next pass.
-    const bool passEnded = composing && entry.sectorIndex <= previousIndex;
-    if (passEnded && lastPlaced)
-        CompletePanorama(lastPlaced->entry, lastPlaced->time, false);
-    else if (passEnded && plan.sectorsOnly)
-        ++imageCounter;
+    lastSectorIndex = entry.sectorIndex;
 
     // A raw sector needs no buffer, so a dropped turn still raises them all, but places nothing.
     if (followsTurn && turnDropped)
@@ -121,12 +115,51 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
     }
     if (buffer != nullptr)
         PlaceSector(sector, *buffer, staring);
+    if (buffer != nullptr && composing)
+        lastPlaced = PlacedSector{entry, sector.time};
 
     const bool turnEnded = !composing && turnStarted && entry.IsLastOfTurn();
     if (buffer != nullptr && (staring || turnEnded))
-        CompletePanorama(entry, sector.time, staring);
+        CompletePanorama(entry, sector.time, staring ? Completed::Staring : Completed::Turn);
     else if (!staring && turnEnded)
         ++imageCounter;
+}
+
+void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
+{
+    // A scan has no last sector: a pass has come round when the index falls back, and this sector begins the next.
+    // Once the application has ended the scan, a whole turn that begins completes the last pass; one that began while
+    // the scan seemed to go on goes on; and any other sector leaves the pass unfinished. All before this sector is
+    // placed. A scan that stopped for want of a background has no pass to give.
+    const bool cameRound = composing && entry.sectorIndex <= lastSectorIndex;
+    const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending();
+    if (lastPlaced && (cameRound || scanEnded))
+        CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass);
+    else if (cameRound && plan.sectorsOnly)
+        ++imageCounter;
+    else if (composing || !lastPlaced)
+        return;
+    else if (lastPlaced->entry.IsFirstOfTurn() && entry.sectorIndex == lastPlaced->entry.sectorIndex + 1)
+    {
+        lastPlaced.reset();
+        turnStarted = true;
+    }
+    else
+        AbandonTurn();
+}
+
+void CChannelPipeline::AbandonTurn()
+{
+    turnStarted = turnDropped = false;
+    AbandonPass();
+}
+
+void CChannelPipeline::AbandonPass()
+{
+    // What the pass placed must not pass for the next one's where that loses a sector.
+    if (std::exchange(lastPlaced, std::nullopt) && queues)
+        if (PanoramaBuffer* const buffer = queues->PeekFreeBuffer())
+            queues->RestoreWritten(*buffer);
 }
 
 void CChannelPipeline::RejectSector(const SectorEntry& entry)
@@ -193,12 +226,11 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
         gpuCorrection.Apply(entry.sectorIndex, sector.pixels.data(), inHand.graphics.handle);
         placedOnGpu[inTurn] = true;
     }
-    if (!staring)
-        lastPlaced = PlacedSector{entry, sector.time};
 }
 
-void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time, bool staring)
+void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what)
 {
+    const bool staring = what == Completed::Staring;
     lastPlaced.reset();
     Logger().LogInt(LogLevel::Result, "Panoramic Image %d completed", entry.imageNumber);
     PanoramaBuffer& buffer = *queues->PopFreeBuffer();
@@ -226,6 +258,7 @@ void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time
 
     buffer.info = info;
     buffer.staring = staring;
+    buffer.composed = what == Completed::Pass;
     imageCounter = entry.imageNumber;
     queues->PushReadyBuffer(&buffer);
 }

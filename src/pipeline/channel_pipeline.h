@@ -59,7 +59,7 @@ public:
     void RejectSector(const SectorEntry& entry);
 
     /// Ignores sectors until the next turn starts.
-    void AbandonTurn() { turnStarted = turnDropped = false; }
+    void AbandonTurn();
 
     CImageChain chain;
     CGpuCorrection gpuCorrection;
@@ -77,7 +77,15 @@ private:
     void StartTurn();
     void RaiseRawSector(const ReceivedSector& sector);
     void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
-    void CompletePanorama(const SectorEntry& entry, TimeStamp time, bool staring);
+    void EndPass(const SectorEntry& entry, bool composing);
+    void AbandonPass();
+    enum class Completed
+    {
+        Turn,
+        Staring,
+        Pass ///< Of the sector scan.
+    };
+    void CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what);
     void ShowUnplacedAsLost(PanoramaBuffer& buffer);
     void PostError(int32_t kind, int64_t value, int32_t imageNumber);
 

@@ -20,8 +20,9 @@ inline constexpr int32_t kMarkLostSectors = -1;
 struct PanoramaBuffer
 {
     CHeapVector<uint16_t> pixels;
-    ImageInfo info = MakeImageInfo(); ///< This and `staring` are fixed when it completes.
+    ImageInfo info = MakeImageInfo(); ///< This, `staring` and `composed` are fixed when it completes.
     bool staring = false;
+    bool composed = false; ///< A pass of the sector scan, whatever the mode when it is processed.
 
     /// Whoever writes pixels adds where, so that recycling has to restore only that. At first it has all of them.
     PixelExtent written;

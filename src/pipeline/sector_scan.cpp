@@ -4,6 +4,8 @@
 #include "foundation/numeric.h"
 #include "link/serial_commands.h"
 
+#include <ranges>
+
 namespace ZRV::SDK
 {
 namespace
@@ -22,11 +24,10 @@ bool IsAngle(double degrees)
     return degrees >= 0 && degrees <= kFullTurn;
 }
 
-/// A range runs rightwards and holds at least some of the turn: one that wraps round or is empty would leave the
-/// panorama all background, or start a scan of nothing.
+/// A range runs rightwards: one that wraps round would choose nothing, and leave the panorama all background.
 bool IsRange(SectorRange range)
 {
-    return IsAngle(range.start) && IsAngle(range.end) && range.start < range.end;
+    return IsAngle(range.start) && IsAngle(range.end) && range.start <= range.end;
 }
 
 /// The camera sector in which an angle lies. On a border the quotient alone may round to the wrong side.
@@ -43,7 +44,8 @@ uint32_t GetCameraSectorMask(std::span<const SectorRange> ranges, int32_t camera
     const int64_t count = std::max(cameraSectors, 1);
     const double step = kFullTurn / static_cast<double>(count);
     uint32_t mask = 0;
-    for (const SectorRange range : ranges)
+    // An empty range chooses nothing, even inside a camera sector.
+    for (const SectorRange range : ranges | std::views::filter([](SectorRange each) { return each.start < each.end; }))
     {
         const int64_t first = FindCameraSector(range.start, step);
         const int64_t atEnd = FindCameraSector(range.end, step);
@@ -73,7 +75,7 @@ CSectorScan::Interruption::~Interruption()
 ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
 {
     const std::span ranges(settings.sectors, settings.sectors != nullptr ? settings.count : 0);
-    if ((settings.sectors != nullptr && ranges.empty()) || !std::ranges::all_of(ranges, IsRange))
+    if (!std::ranges::all_of(ranges, IsRange))
         return QC_ERR_ARGUMENT;
 
     UsePanoramicBackground(settings.usePanoramicBackground != 0);
@@ -175,11 +177,11 @@ bool CSectorScan::WaitWhileBusy()
     return true;
 }
 
-bool CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width)
+bool CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width, bool composed)
 {
     if (!IsKorvexM())
         return false;
-    if (IsComposing())
+    if (composed)
     {
         panoramicModeSeen = false;
         if (!ProcessBuffer(pixels, width))

@@ -42,10 +42,12 @@ public:
 
     void SetCameraMode(CameraMode mode) { cameraMode = mode; }
     bool IsComposing() const { return IsKorvexM() && cameraMode == CameraMode::ScanningSectors; }
+    /// Stopped for want of a whole panorama, to start again once one has come.
+    bool IsRestartPending() const { return startPending; }
 
-    /// Completes a panorama of chosen sectors in place, or keeps a whole one as a background.
+    /// Completes a pass of chosen sectors in place, or keeps a whole panorama as a background.
     /// @return Whether it may have written into the pixels.
-    bool StorePanoramicImage(std::span<uint16_t> pixels, size_t width);
+    bool StorePanoramicImage(std::span<uint16_t> pixels, size_t width, bool composed);
 
 private:
     bool IsKorvexM() const { return owner.cameraType == CameraType::KorvexM; }

@@ -116,16 +116,18 @@ TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadRangesChangeNothing)
         EXPECT_EQ(Choose({{0, 10}, {bad, 360}}, 1), QC_ERR_ARGUMENT);
         EXPECT_EQ(Choose({{0, bad}}, 1), QC_ERR_ARGUMENT);
     }
-    // One that wraps round, one that is empty, and a choice of none at all.
-    EXPECT_EQ(Choose({{0, 10}, {300, 30}}, 1), QC_ERR_ARGUMENT);
-    EXPECT_EQ(Choose({{50, 50}}, 1), QC_ERR_ARGUMENT);
-    const SectorScanSettings none{1, kRanges.data(), 0};
-    EXPECT_EQ(QCX_SetSectorScanSettings(rig, &none), QC_ERR_ARGUMENT);
+    EXPECT_EQ(Choose({{0, 10}, {300, 30}}, 1), QC_ERR_ARGUMENT); // It wraps round.
     EXPECT_EQ(QCX_SetSectorScanSettings(rig, nullptr), QC_ERR_FAILED);
     EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
 
     Show(900);
     EXPECT_TRUE(FirstFullScan() == Composed(900, 0));
+
+    // An empty range chooses nothing, even inside a camera sector, and so does a choice of none at all.
+    EXPECT_EQ(Choose({{50, 50}}, 1), QC_OK);
+    const SectorScanSettings none{1, kRanges.data(), 0};
+    EXPECT_EQ(QCX_SetSectorScanSettings(rig, &none), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 2000 0\r", "ST 2000 0\r"));
 }
 
 TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
@@ -173,6 +175,22 @@ TEST_F(SectorScan, EachComposedPanoramaIsOnePassWithANumberOfItsOwn)
         EXPECT_TRUE(delivered[pass].Pixels() == Composed(static_cast<uint16_t>(900 + pass), 700)) << pass;
     for (size_t index = 1; index < delivered.size(); ++index)
         EXPECT_LT(delivered[index - 1].imageNumber, delivered[index].imageNumber) << index;
+}
+
+TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn)
+{
+    Show(700);
+    NextPanorama(8);
+    StartScanning(1);
+    Show(901);
+    EXPECT_TRUE(rig.camera.SendFrames(3));
+    Show(902);
+    EXPECT_TRUE(NextPanorama(3) == Composed(901, 700));
+    EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
+    Show(1100);
+    EXPECT_TRUE(NextPanorama(1) == Composed(902, 700));
+    EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
 }
 
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
