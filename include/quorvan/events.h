@@ -66,13 +66,12 @@ enum
 /// panorama is done.
 ///
 /// A camera of whole images has no panorama buffers: while one image is processed, its newest frame waits. A frame
-/// that a newer one takes the place of is dropped in the same way.
+/// that a newer one takes the place of is dropped in the same way, and so is one that finds no transit buffer
+/// (MaxBuffersCount in transit_buffers.xml), whose image number is then -1.
 ///
-/// On every camera, a frame that finds no transit buffer (MaxBuffersCount in transit_buffers.xml) is lost before
-/// anything reads it, and EVT_ERROR_NO_BUFFER comes with image number -1; its data then counts those frames and the
-/// whole images taken the place of since capture was prepared. A callback that the instance waits for before it reads
-/// the next frame, for EVT_RAW_SECTOR, EVT_FRAME_FOOTER or EVT_PERIPHERALS, holds up the frames behind it, and when
-/// it is slower than the camera, up to that many frames wait and the others are lost in this way.
+/// A callback that the instance waits for before it reads the next frame, for EVT_RAW_SECTOR, EVT_FRAME_FOOTER or
+/// EVT_PERIPHERALS, holds up the frames behind it: when it is slower than the camera, up to that many frames wait,
+/// and the others are lost. A sector camera's next frame shows the gap, and EVT_ERROR_LOST_SECTORS reports it.
 enum
 {
     EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.

@@ -14,7 +14,7 @@ namespace
 constexpr int32_t kFormWithTime = 2;
 constexpr int32_t kFormWithSize = 4;
 constexpr int32_t kMasterReport = 1;
-constexpr int32_t kNoSlot = -1; ///< The image number of a frame that found no transit buffer.
+constexpr int32_t kNoSlot = -1; ///< The image number of a whole image that found no transit buffer.
 
 void SignalBack(const DeviceState& owner, const CPRO::Frame& frame)
 try
@@ -86,8 +86,9 @@ try
     if (self.transitBuffers.StoreNewBuffer(AsBytes(std::span(data, size)), details,
                                            wholeImage ? &self.onImageReplaced : nullptr))
         return 1;
-    // Nothing has read the frame yet, so a turn cannot tell that it lacks this sector.
-    self.ReportDroppedImage(kNoSlot);
+    // A sector camera's next frame shows the gap, and its turn reports the sectors lost.
+    if (wholeImage)
+        self.ReportDroppedImage(kNoSlot);
     return 0;
 }
 catch (...)

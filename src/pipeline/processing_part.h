@@ -85,7 +85,7 @@ private:
     std::atomic<bool> prepared = false;
     std::atomic<int64_t> footerOffset = -1;
     std::atomic<bool> takesWholeImages = false; ///< While prepared for them.
-    std::atomic<uint32_t> droppedImages = 0;    ///< Refused frames and replaced whole images, since the preparation.
+    std::atomic<uint32_t> droppedImages = 0;    ///< Whole images, since the preparation.
     CCallbackMethod<CPRO, const Frame&> onImageReplaced{this, &CPRO::ReportReplacedImage};
     Platform::CriticalSection orientationLock;
 

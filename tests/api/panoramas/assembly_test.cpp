@@ -161,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,
                          });
 
 /// A raw sector's callback holds up the frames behind it. With two transit buffers, one frame is in the callback and
-/// one waits, and those that come meanwhile are refused before anything reads them: each is reported.
-TEST(RefusedFrames, AreReportedOnEverySectorCamera)
+/// one waits, and those that come meanwhile are refused before anything reads them: the next one shows them lost.
+TEST(RefusedFrames, AreReportedAsLostSectorsOnEverySectorCamera)
 {
-    constexpr int32_t kSent = 5;
+    constexpr int32_t kRefused = 3;
     constexpr int32_t kSlots = 2;
     for (const SectorChannel camera : kSectorChannels)
     {
@@ -186,15 +186,16 @@ TEST(RefusedFrames, AreReportedOnEverySectorCamera)
 
         ASSERT_TRUE(rig.camera.Push(rig.camera.TakeFrame()));
         ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
-        for (int32_t frame = 1; frame < kSent; ++frame)
+        for (int32_t frame = 1; frame < kSlots + kRefused; ++frame)
             EXPECT_EQ(rig.camera.Push(rig.camera.TakeFrame()), frame < kSlots);
         release.set_value();
         ASSERT_TRUE(rig.camera.WaitUntilHandled());
+        ASSERT_TRUE(rig.camera.SendFrames());
 
-        EXPECT_TRUE(WaitUntil([&] { return std::ssize(sectors.Events()) == kSlots; }));
+        EXPECT_TRUE(WaitUntil([&] { return std::ssize(sectors.Events()) == kSlots + 1; }));
         EXPECT_TRUE(WaitUntil([&] {
             const std::vector<Received> reported = errors.Events();
-            return !reported.empty() && AsError(reported.back()) == Error(EVT_ERROR_NO_BUFFER, kSent - kSlots, -1);
+            return !reported.empty() && AsError(reported.back()) == Error(EVT_ERROR_LOST_SECTORS, kRefused, 1);
         }));
     }
 }
