@@ -31,7 +31,8 @@ QC_API int32_t QC_MoveStaring(const double offsets[2]);
 QC_API int32_t QCX_MoveStaringPxl(QC_Handle device, const int32_t offsets[2]);
 QC_API int32_t QC_MoveStaringPxl(const int32_t offsets[2]);
 
-/// Keeps the direction moving at a speed of {columns, rows}.
+/// Keeps the direction moving at a speed of {columns, rows}. On a Korvex U a speed in rows leaves the tilt unknown,
+/// as in QCX_MoveStaring(), until it is set or read again.
 /// @return Also QC_ERR_UNAVAILABLE while the extent of the staring image is not known.
 QC_API int32_t QCX_MoveStaringSpeed(QC_Handle device, const double speeds[2]);
 QC_API int32_t QC_MoveStaringSpeed(const double speeds[2]);

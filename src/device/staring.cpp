@@ -80,6 +80,8 @@ ResultCode CDevice::MoveStaringSpeed(double columns, double rows)
     if (!extent.IsKnown())
         return QC_ERR_UNAVAILABLE;
     const Direction speed = extent.ToAngles(columns, rows);
+    if (speed.tilt != 0)
+        knownTilt = kUnknownTilt; // Wherever the head stops, nobody has said where that is.
     SerialSetST239(serial, Truncate<int64_t>(speed.bearing * kFineCountsPerDegree),
                    Truncate<int64_t>(speed.tilt * kFineCountsPerDegree));
     return QC_OK;

@@ -231,6 +231,19 @@ TEST(StaringAndTilting, MovesFromTheTiltAndRestoresTheOneAtWhichStaringBegan)
     }
 }
 
+TEST(StaringKorvexU, ForgetsItsTiltOnceItMovesAtASpeedOfRows)
+{
+    const Rig rig(SmallCamera(Model::KorvexU), Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_STARING16_INFO);
+    ASSERT_EQ(QCX_StareAt(rig, std::array{90.0, 5.0}.data()), QC_OK);
+    ASSERT_TRUE(rig.camera.SendFrames());
+    EXPECT_NEAR(images.Await().info.elevation, 5, 0.01);
+
+    ASSERT_EQ(QCX_MoveStaringSpeed(rig, std::array{0.0, 2.0}.data()), QC_OK);
+    ASSERT_TRUE(rig.camera.SendFrames());
+    EXPECT_TRUE(std::isnan(images.Await(1).info.elevation));
+}
+
 TEST(StaringKorvexU, KnowsNoElevationUntilItsTiltIsSetOrRead)
 {
     CameraSettings settings = SmallCamera(Model::KorvexU);
