@@ -87,7 +87,11 @@ ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
         for (const SectorRange range : ranges)
             sectors.PushBack(range);
     }
-    return CommandsKorvexM() ? ApplySectors() : QC_OK;
+    if (CommandsKorvexM())
+        return ApplySectors();
+    // What the camera holds is no longer what was chosen, so a scan may not start on it.
+    cameraSectorMask = 0;
+    return QC_OK;
 }
 
 std::vector<SectorRange> CSectorScan::GetSortedSectors()

@@ -311,6 +311,19 @@ TEST(SectorScanAfterCleaningUp, OnlyStoresTheSettingsOnEveryCameraAndWaitsForNon
     }
 }
 
+TEST(SectorScanAfterCleaningUp, DoesNotStartOnRangesThatTheCameraHeldBefore)
+{
+    const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Configured);
+    const std::vector<SectorRange> before{{0, 90}};
+    const SectorScanSettings sent{0, before.data(), 1};
+    ASSERT_EQ(QCX_SetSectorScanSettings(rig, &sent), QC_OK);
+    QCX_CleanUp(rig);
+    const SectorScanSettings kept{0, kRanges.data(), 3};
+    ASSERT_EQ(QCX_SetSectorScanSettings(rig, &kept), QC_OK);
+    ASSERT_EQ(rig.Configure(), QC_OK);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_ERR_ARGUMENT);
+}
+
 TEST(SectorScanOfAnotherCamera, OnlyStoresItsSettings)
 {
     const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Configured);
