@@ -156,13 +156,14 @@ typedef void (*QC_Callback)(void);
 /// for the list of registrations as QCX_unregisterCallback() does.
 ///
 /// Only a Korvex U has a channel 1, and it has only the images, the staring images, the raw sectors,
-/// EVT_STABILISATION, the 1s of EVT_NUC_IN_PROGRESS and the EVT_ERROR kinds 1 to 3 of that channel. Every other
+/// EVT_STABILISATION and the EVT_ERROR kinds 1 to 3 of that channel. Every other
 /// event comes on channel 0: a registration for it with EVTF_CHANNEL1, EVT_FRAME_FOOTER | EVTF_CHANNEL1 say, is
 /// taken and never called, since every footer comes on channel 0, a Korvex U's too. So is a mask of flags alone, or
 /// one with a bit that is neither a code nor a flag.
 /// @param mode 1 for channel 1, which takes only EVT_IMAGE16, EVT_IMAGE8 (also with EVTF_INFO_CALL), the staring
-///        images, raw sectors and EVT_NUC_IN_PROGRESS; otherwise channel 0. Channel 1's other events, EVT_IMAGE16_INFO
-///        and EVT_IMAGE8_INFO among them, are registered with mode 0 and EVTF_CHANNEL1.
+///        images, raw sectors and EVT_NUC_IN_PROGRESS, which never comes there; otherwise channel 0. Channel 1's
+///        other events, EVT_IMAGE16_INFO and EVT_IMAGE8_INFO among them, are registered with mode 0 and
+///        EVTF_CHANNEL1.
 /// @return An identifier, from 2 up; QC_ERR_NOT_READY before the link is open; QC_ERR_FAILED for a null function
 ///         or an empty mask, which is 0 or one with the top bit (0x80000000) set; QC_ERR_CHANNEL_EVENT, which is
 ///         positive but never an identifier; QC_ERR_NOT_OBTAINED.
