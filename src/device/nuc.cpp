@@ -72,6 +72,7 @@ ResultCode CDevice::CorrectInCamera(int32_t channel, bool smart)
     if (!IsModernKorvex(type))
     {
         // The end of an earlier correction may still be signalled.
+        processing.channels[0].nucDone = false;
         processing.channels[0].nucDoneEvent.Reset();
         const ResultCode result = SerialSendEchoed(serial, "ST 17 1\r");
         return result == QC_OK && type == CameraType::QuorvanHD ? AwaitCorrectionInFooters() : result;
@@ -94,8 +95,10 @@ ResultCode CDevice::AwaitCorrectionInFooters()
     if (IsInsideCallback())
         return QC_OK;
     const Deadline deadline(kCorrectionLimit);
-    while (!processing.channels[0].nucDoneEvent.Wait(kCorrectionPoll))
-        if (deadline.HasPassed() || !processing.IsCapturing())
+    CChannelPipeline& channel = processing.channels[0];
+    // A signal that some other object was meant to have may also end a wait: the flag says whether it was this.
+    while (!channel.nucDone)
+        if (!channel.nucDoneEvent.Wait(kCorrectionPoll) && (deadline.HasPassed() || !processing.IsCapturing()))
             return QC_ERR_FAILED;
     return QC_OK;
 }

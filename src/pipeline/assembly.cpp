@@ -185,6 +185,7 @@ bool CPRO::FollowCameraCorrection(int32_t channel, const SectorEntry& entry)
         callbacks.DispatchEvent(OnChannel(EVT_NUC_IN_PROGRESS, channel), {nullptr, 1});
         return false;
     }
+    pipeline.nucDone = true;
     pipeline.nucDoneEvent.Set();
     callbacks.DispatchEvent(EVT_NUC_IN_PROGRESS, {nullptr, 0});
     return true;

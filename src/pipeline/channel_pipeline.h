@@ -64,6 +64,7 @@ public:
     CImageChain chain;
     CGpuCorrection gpuCorrection;
     Platform::Event nucDoneEvent;
+    std::atomic<bool> nucDone = false;             ///< Set before the event, which only wakes whoever waits for it.
     std::atomic<uint8_t> sectorProcessingOnly = 0; ///< For the next preparation, kept as the application gave it.
     bool IsSectorProcessingOnly() const { return sectorProcessingOnly != 0; }
 

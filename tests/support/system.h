@@ -49,6 +49,10 @@ size_t CountThreads();
 /// Open handles, or file descriptors.
 size_t CountHandles();
 
+/// Sets every event of the process, as a neighbour's stray signals to handles that it has closed, and whose numbers
+/// the system has given again, may in time. @return False where objects of the system have no such numbers.
+bool SignalEveryEvent();
+
 /// What the count may grow by without a leak: MinGW's run-time gives a lock an event when it is first contended.
 inline constexpr size_t kHandleSlack = 8;
 

@@ -2,30 +2,20 @@
 // to an event of ours. Such a signal must never set a delivery free while its callback still runs.
 #include "pipeline/callback_list.h"
 
+#include "support/system.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 namespace ZRV::SDK
 {
 namespace
 {
 
+using Testing::SignalEveryEvent;
 using Testing::WaitUntil;
 
-/// Far more than a test process holds.
-constexpr uintptr_t kLastHandle = 0x10000;
-constexpr uintptr_t kHandleStep = 4;
 constexpr int kRounds = 5;
-
-/// Sets every event of the process, as a careless neighbour's stray signals may, in time, hit each of them.
-void SignalEveryEvent()
-{
-    for (uintptr_t value = kHandleStep; value < kLastHandle; value += kHandleStep)
-        SetEvent(reinterpret_cast<HANDLE>(value)); // NOLINT(performance-no-int-to-ptr): handles are numbers.
-}
 
 std::atomic<bool> entered, released, returned;
 
@@ -50,7 +40,7 @@ TEST(StraySignals, NeverEndADeliveryBeforeItsCallbackReturns)
     });
     ASSERT_TRUE(WaitUntil([] { return entered.load(); }));
     for (int round = 0; round < kRounds && !raised; ++round)
-        SignalEveryEvent();
+        ASSERT_TRUE(SignalEveryEvent());
     released = true;
     raiser.join();
     EXPECT_TRUE(callbackHadReturned);

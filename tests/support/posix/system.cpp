@@ -102,6 +102,11 @@ size_t CountThreads()
     return CountEntries("/proc/self/task");
 }
 
+bool SignalEveryEvent()
+{
+    return false;
+}
+
 size_t CountHandles()
 {
     return CountEntries("/proc/self/fd");

@@ -83,6 +83,15 @@ size_t CountThreads()
     return count;
 }
 
+bool SignalEveryEvent()
+{
+    constexpr uintptr_t kStep = 4;
+    constexpr uintptr_t kFarBeyondTheTable = 0x10000;
+    for (uintptr_t handle = kStep; handle < kFarBeyondTheTable; handle += kStep)
+        SetEvent(reinterpret_cast<HANDLE>(handle)); // NOLINT(performance-no-int-to-ptr): handles are numbers.
+    return true;
+}
+
 size_t CountHandles()
 {
     // Wine's GetProcessHandleCount always answers 0. Handles are small multiples of four, so try them in turn.
