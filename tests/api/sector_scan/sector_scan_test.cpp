@@ -193,6 +193,27 @@ TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn
     EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
 }
 
+TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLost)
+{
+    Show(700);
+    NextPanorama(8);
+    StartScanning(1);
+    Show(901);
+    EXPECT_TRUE(rig.camera.SendFrames(3));
+    Show(902);
+    EXPECT_TRUE(NextPanorama(1) == Composed(901, 700));
+
+    // The pass of 902 has its first sector when the correction comes, and goes on after it.
+    rig.camera.Correct(1);
+    EXPECT_TRUE(rig.camera.SendFrames(1));
+    Show(950);
+    EXPECT_TRUE(rig.camera.SendFrames(1));
+    Show(960);
+    const std::vector<uint16_t> after = NextPanorama(1);
+    EXPECT_EQ(std::ranges::count(after, 902), 0);
+    EXPECT_GT(std::ranges::count(after, 950), 0);
+}
+
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
 {
     MakeRestartPending();
