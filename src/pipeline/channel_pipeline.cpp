@@ -101,18 +101,10 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
         RaiseRawSector(sector);
     lastSectorIndex = entry.sectorIndex;
 
-    // A raw sector needs no buffer, so a dropped turn still raises them all, but places nothing.
-    if (followsTurn && turnDropped)
-        return;
-    PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr;
+    // A raw sector needs no buffer, so a dropped turn or pass still raises them all, but places nothing.
+    PanoramaBuffer* const buffer = queues && (staring || !turnDropped) ? queues->PeekFreeBuffer() : nullptr;
     if (buffer == nullptr && !plan.sectorsOnly)
-    {
-        if (followsTurn)
-            turnDropped = true;
-        else
-            AbandonTurn();
-        return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, entry.imageNumber);
-    }
+        return DropSector(entry, staring, followsTurn);
     if (buffer != nullptr)
         PlaceSector(sector, *buffer, staring);
     if (buffer != nullptr && composing)
@@ -125,14 +117,32 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
         ++imageCounter;
 }
 
+void CChannelPipeline::DropSector(const SectorEntry& entry, bool staring, bool followsTurn)
+{
+    // A staring image is one frame; a turn or a pass is dropped whole, and reported once.
+    if (staring)
+        AbandonTurn();
+    if (staring || !std::exchange(turnDropped, true))
+    {
+        AbandonPass();
+        PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, entry.imageNumber);
+    }
+    // A turn that the library numbers keeps its number.
+    if (followsTurn && entry.IsLastOfTurn())
+        ++imageCounter;
+}
+
 void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
 {
     // A scan has no last sector: a pass has come round when the index falls back, and this sector begins the next.
-    // Once the application has ended the scan, a whole turn that begins completes the last pass; one that began while
-    // the scan seemed to go on goes on; and any other sector leaves the pass unfinished. All before this sector is
-    // placed. A scan that stopped for want of a background has no pass to give.
+    // Once the application has ended the scan, a whole turn that begins completes the last pass if that has all its
+    // sectors; one that began while the scan seemed to go on goes on; and any other sector leaves the pass unfinished.
+    // All before this sector is placed. A scan that stopped for want of a background has no pass to give.
     const bool cameRound = composing && entry.sectorIndex <= lastSectorIndex;
-    const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending();
+    if (cameRound)
+        turnDropped = false;
+    const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending() && lastPlaced &&
+                           sectorScan.IsLastChosen(lastPlaced->entry.sectorIndex);
     if (lastPlaced && (cameRound || scanEnded))
         CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass);
     else if (cameRound && plan.sectorsOnly)

@@ -78,6 +78,7 @@ private:
     void StartTurn();
     void RaiseRawSector(const ReceivedSector& sector);
     void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
+    void DropSector(const SectorEntry& entry, bool staring, bool followsTurn);
     void EndPass(const SectorEntry& entry, bool composing);
     void AbandonPass();
     enum class Completed

@@ -8,6 +8,7 @@
 
 #include <quorvan/sector_scan.h>
 
+#include <bit>
 #include <vector>
 
 namespace ZRV::SDK
@@ -44,6 +45,12 @@ public:
     bool IsComposing() const { return IsKorvexM() && cameraMode == CameraMode::ScanningSectors; }
     /// Stopped for want of a whole panorama, to start again once one has come.
     bool IsRestartPending() const { return startPending; }
+    /// Whether a pass that has come to this camera sector has all that the camera was told to scan.
+    bool IsLastChosen(int32_t cameraSector) const
+    {
+        const uint32_t mask = cameraSectorMask;
+        return mask != 0 && std::cmp_equal(cameraSector, std::bit_width(mask) - 1);
+    }
 
     /// Completes a pass of chosen sectors in place, or keeps a whole panorama as a background.
     /// @return Whether it may have written into the pixels.

@@ -151,6 +151,13 @@ TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
     }
     release.set_value();
     EXPECT_EQ(images.Await(1).size, 2U * 64 * 8 * 32);
+
+    // A dropped turn keeps its number, whoever numbers the turns: the next one that comes has one of its own.
+    if (slowImages)
+    {
+        ASSERT_TRUE(rig.camera.SendTurns());
+        EXPECT_EQ(images.Await(2).imageNumber, errors.Events().back().imageNumber + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySectorCamera, RawSectors,

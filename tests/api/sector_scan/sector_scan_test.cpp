@@ -1,5 +1,7 @@
 #include "api/support/rig.h"
 
+#include <future>
+
 #include <cmath>
 
 namespace Testing
@@ -212,6 +214,38 @@ TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLost)
     const std::vector<uint16_t> after = NextPanorama(1);
     EXPECT_EQ(std::ranges::count(after, 902), 0);
     EXPECT_GT(std::ranges::count(after, 950), 0);
+}
+
+TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
+{
+    Show(700);
+    NextPanorama(8);
+    const Recorder errors(rig, EVT_ERROR);
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::atomic<int32_t> held = 0;
+    const Recorder slow(rig, EVT_IMAGE16_INFO, [&, released](const Received&) {
+        ++held;
+        released.wait_for(kPatience);
+    });
+    StartScanning(1);
+    // The pass of 901 is held in its callback and that of 902 waits, so that of 903 finds no buffer.
+    Show(901);
+    EXPECT_TRUE(rig.camera.SendFrames(4));
+    EXPECT_TRUE(WaitUntil([&] { return held > 0; }));
+    EXPECT_TRUE(rig.camera.SendFrames(3));
+    EXPECT_TRUE(rig.camera.SendFrames(2));
+    release.set_value();
+    // Once the pass of 902 has come, the buffer of 901 is free again.
+    ASSERT_TRUE(WaitUntil([&] { return panoramas->Count() == 3; }));
+    Show(904);
+    EXPECT_TRUE(NextPanorama(4) == Composed(904, 700));
+
+    // The last of the posts always comes, and says how many were dropped so far.
+    ASSERT_TRUE(WaitUntil([&] { return errors.Count() > 0; }));
+    for (const Received& error : errors.Events())
+        EXPECT_EQ(error.size, EVT_ERROR_NO_BUFFER);
+    EXPECT_EQ(errors.Events().back().Value(), 1);
 }
 
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
