@@ -64,6 +64,9 @@ SizeFault FindSectorFault(const ICP& icp, const ChannelImage& image)
     constexpr int32_t kMaxSectorCount = 0xFFFF;
     if (icp.sector_count <= 0 || icp.sector_count > kMaxSectorCount)
         return {"sector_count", icp.sector_count};
+    // A footer numbers its sectors in 16 bits.
+    if (icp.first_sector < 0 || icp.first_sector > kMaxSectorCount - icp.sector_count)
+        return {"first_sector", icp.first_sector};
     if (const SizeFault fault = FindPairFault("sector_width", icp.sector_width, "sector_height", icp.sector_height))
         return fault;
     if (const SizeFault fault = FindPairFault("width", icp.width, "height", icp.height))

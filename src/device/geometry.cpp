@@ -42,6 +42,9 @@ ResultCode CDevice::SetSectorProcessingOnly(uint8_t flag, int32_t channel)
 
 ResultCode CDevice::BackupICPFiles()
 {
+    // After a clean-up the model of the last set-up is still known, but no camera is there to use its files.
+    if (hardwareRecord == nullptr)
+        return QC_ERR_NO_MODEL;
     const ResultCode result = icpStore.BackupFile(0);
     if (!icpStore.HasModel(1))
         return result;
@@ -52,6 +55,8 @@ ResultCode CDevice::BackupICPFiles()
 ResultCode CDevice::RestoreICPBackup(int32_t channel)
 {
     return Reconfigure([&] {
+        if (hardwareRecord == nullptr)
+            return ResultCode{QC_ERR_NO_MODEL};
         const ResultCode result = icpStore.RestoreBackup(channel);
         if (IsOneOf(result, QC_OK, QC_ERR_RESTORE))
         {
@@ -66,7 +71,7 @@ ResultCode CDevice::RestoreICPBackup(int32_t channel)
 ResultCode CDevice::UpdateICPFile(const ICP& icp, bool backup, int32_t channel)
 {
     return Reconfigure([&] {
-        if (!icpStore.HasModel(channel))
+        if (!icpStore.HasModel(channel) || hardwareRecord == nullptr)
             return QC_ERR_NO_MODEL;
         ChannelImage image = channelImage.Get(channel);
         SizeImageFor(image, icp, cameraType);

@@ -127,11 +127,32 @@ TEST(CorrectionFiles, ARecordWithoutSectorsIsRefusedForACameraThatSendsThem)
             icp.sector_count = count;
             EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, channel), QC_ERR_ARGUMENT) << count;
         }
+        // Nor may its first sector lie outside the numbers that a footer can give.
+        for (const int32_t first : {-1, 0xFFFF})
+        {
+            ICP icp = GetRecord(rig, QC_ICP_CURRENT, channel);
+            icp.first_sector = first;
+            EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, channel), QC_ERR_ARGUMENT) << first;
+        }
         EXPECT_EQ(ReadFile(file), text);
         EXPECT_FALSE(exists(BackupOf(file)));
         ASSERT_TRUE(rig.camera.SendTurns());
         EXPECT_EQ(images.Await().size, GetRecord(rig, QC_ICP_CURRENT, channel).width * 32U * 2);
     }
+}
+
+TEST(CorrectionFiles, AreLeftAloneAfterCleaningUp)
+{
+    const Rig rig(SmallCamera(Model::KorvexS), Rig::Start::Capturing);
+    const Path file = SdkFolder() / rig.CorrectionFileName(0);
+    const std::string text = ReadFile(file);
+    ICP icp = GetRecord(rig, QC_ICP_CURRENT, 0);
+    QCX_CleanUp(rig);
+    EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), QC_ERR_NO_MODEL);
+    EXPECT_EQ(QCX_BackupICPFile(rig), QC_ERR_NO_MODEL);
+    EXPECT_EQ(QCX_RestoreICPBackup(rig, 0), QC_ERR_NO_MODEL);
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_FALSE(exists(BackupOf(file)));
 }
 
 TEST_F(OwnCorrectionFile, FailuresLeaveTheFileAndTheRecordAlone)
