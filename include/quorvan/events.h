@@ -95,7 +95,8 @@ typedef struct ImageInfo
     int32_t width;
     int32_t height;
     /// Panoramas from 1 or the camera's own, and staring images from the same count, so that a panorama's number
-    /// jumps across a stare; whole images from 0, wrapping at the buffers.
+    /// jumps across a stare; a whole image the number of the transit buffer that carried it, from 0, which says
+    /// nothing of order or loss: it goes on across a new set-up or start, and may go back.
     int32_t imageNumber;
     /// The footer's index of the frame that completed the image: a turn's last sector, or while staring the staring
     /// frame's own. As `sectorCount` otherwise.
@@ -106,7 +107,7 @@ typedef struct ImageInfo
     float elevation;              ///< Staring, degrees.
     int32_t bearingPixel;         ///< Staring.
     int32_t elevationPixel;       ///< Staring.
-    uint8_t targetReached;        ///< Staring: 1 within 0.1 degree of the direction last asked for.
+    uint8_t targetReached;        ///< Staring: 1 within 0.1 degree of the direction last asked for (see QCX_setTiltEx).
     float elevationOffset;        ///< Staring: degrees since staring began.
     int32_t elevationOffsetPixel; ///< Staring: the same in rows.
     float azimuthStart;           ///< Left edge, degrees.

@@ -51,7 +51,7 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 /// pass, once the next pass (or the camera's next whole turn) begins, whether that comes before or after the mode
 /// is told again. A pass that the camera's own correction interrupts is lost, as a turn is, and so is the last one
 /// when the scan stopped by itself for want of a whole panorama. The camera abandons the turn under way when the
-/// scan starts, which shows as lost sectors and a number that never comes; and until the application tells mode 2,
+/// scan starts, which may show as lost sectors and a number that never comes; and until the application tells mode 2,
 /// each pass is followed as a turn that lacks sectors, and EVT_ERROR_LOST_SECTORS comes with each.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
