@@ -13,8 +13,9 @@ QC_API int32_t QC_startCapture(void);
 
 /// Stops capture, drops the frames that wait, and waits for the one being handled (but not when called from one of
 /// the instance's own callbacks). A camera of whole images handles its frame up to the image callbacks, so the stop
-/// waits for a slow one of those; a sector camera's image callbacks run apart, and it waits for none of them. Panoramas that were already complete are still delivered, so callbacks can run,
-/// and start, after it has returned; QCX_freeInstance() is the call that waits for them.
+/// waits for a slow one of those; a sector camera's image callbacks run apart, and it waits for none of them. Panoramas
+/// that were already complete are still delivered, so callbacks can run, and start, after it has returned;
+/// QCX_freeInstance() is the call that waits for them.
 /// @return QC_OK or QC_ERR_NO_LINK.
 QC_API int32_t QCX_stopCapture(QC_Handle device);
 QC_API int32_t QC_stopCapture(void);

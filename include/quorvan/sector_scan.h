@@ -35,8 +35,9 @@ QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 /// where it starts chooses nothing, and an array with a count of 0 chooses nothing at all: the camera is then told
 /// so, and QCX_SetSectorScan(device, 1) answers QC_ERR_ARGUMENT.
 /// @return QC_OK, also where nothing is sent; QC_ERR_ARGUMENT, with nothing changed, for an angle outside 0 to 360
-///         or a range that ends before its start; QC_ERR_ARGUMENT also for ranges that the camera refuses; QC_ERR_FAILED for null settings, an unexpected reply, or a serial
-///         channel that does not open, also on a slave; QC_ERR_SERIAL.
+///         or a range that ends before its start; QC_ERR_ARGUMENT also for ranges that the camera refuses;
+///         QC_ERR_FAILED for null settings, an unexpected reply, or a serial channel that does not open, also on a
+///         slave; QC_ERR_SERIAL.
 QC_API int32_t QCX_SetSectorScanSettings(QC_Handle device, const SectorScanSettings* settings);
 QC_API int32_t QC_SetSectorScanSettings(const SectorScanSettings* settings);
 

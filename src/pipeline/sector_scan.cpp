@@ -4,8 +4,6 @@
 #include "foundation/numeric.h"
 #include "link/serial_commands.h"
 
-#include <ranges>
-
 namespace ZRV::SDK
 {
 namespace
@@ -44,9 +42,11 @@ uint32_t GetCameraSectorMask(std::span<const SectorRange> ranges, int32_t camera
     const int64_t count = std::max(cameraSectors, 1);
     const double step = kFullTurn / static_cast<double>(count);
     uint32_t mask = 0;
-    // An empty range chooses nothing, even inside a camera sector.
-    for (const SectorRange range : ranges | std::views::filter([](SectorRange each) { return each.start < each.end; }))
+    for (const SectorRange range : ranges)
     {
+        // An empty range chooses nothing, even inside a camera sector.
+        if (range.end <= range.start)
+            continue;
         const int64_t first = FindCameraSector(range.start, step);
         const int64_t atEnd = FindCameraSector(range.end, step);
         const int64_t last = static_cast<double>(atEnd) * step < range.end ? atEnd + 1 : atEnd;
