@@ -68,6 +68,16 @@ protected:
         return pixels;
     }
 
+    /// Keeps a whole panorama of 700 for the background, starts the scan, and sends its first pass, of 901.
+    void ScanAPassOf901() const
+    {
+        Show(700);
+        NextPanorama(8);
+        StartScanning(1);
+        Show(901);
+        EXPECT_TRUE(rig.camera.SendFrames(3));
+    }
+
     /// Leaves the scan stopped for want of a whole panorama, and the camera turning.
     void MakeRestartPending() const
     {
@@ -154,11 +164,7 @@ TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
 
 TEST_F(SectorScan, EachComposedPanoramaIsOnePassWithANumberOfItsOwn)
 {
-    Show(700);
-    NextPanorama(8);
-    StartScanning(1);
-    Show(901);
-    EXPECT_TRUE(rig.camera.SendFrames(3));
+    ScanAPassOf901();
     for (const uint16_t pass : {902, 903})
     {
         Show(pass);
@@ -181,11 +187,7 @@ TEST_F(SectorScan, EachComposedPanoramaIsOnePassWithANumberOfItsOwn)
 
 TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn)
 {
-    Show(700);
-    NextPanorama(8);
-    StartScanning(1);
-    Show(901);
-    EXPECT_TRUE(rig.camera.SendFrames(3));
+    ScanAPassOf901();
     Show(902);
     EXPECT_TRUE(NextPanorama(3) == Composed(901, 700));
     EXPECT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
@@ -197,11 +199,7 @@ TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn
 
 TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLost)
 {
-    Show(700);
-    NextPanorama(8);
-    StartScanning(1);
-    Show(901);
-    EXPECT_TRUE(rig.camera.SendFrames(3));
+    ScanAPassOf901();
     Show(902);
     EXPECT_TRUE(NextPanorama(1) == Composed(901, 700));
 
