@@ -143,7 +143,8 @@ QC_API int32_t QCX_disconnect(QC_Handle device);
 QC_API int32_t QC_disconnect(void);
 
 /// Disconnects, forgets the camera and closes the context. Does nothing in one of the instance's own callbacks.
-/// The hardware type reads 0 afterwards, and the correction files' functions answer QC_ERR_NO_MODEL; but the
+/// The hardware type reads 0 afterwards, QCX_UpdateICPFile(), QCX_BackupICPFile() and QCX_RestoreICPBackup()
+/// answer QC_ERR_NO_MODEL, and QCX_GetCSVfile() QC_ERR_ARGUMENT; but the
 /// geometry queries (QCX_GetICP(), QCX_getImageStatus(), QCX_getFields() and the like) still answer QC_OK with the
 /// last camera's values, and a function that sends commands answers as the last camera's kind does without its
 /// serial channel. Set the instance up again before using it.

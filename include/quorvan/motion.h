@@ -63,7 +63,7 @@ QC_API int32_t QC_getBearingMovement(uint8_t* mode);
 
 /// Moves the head to a tilt and returns once it has arrived (at once while it stares). A Korvex S or X arrives at the
 /// tilt itself. A head that the library drives arrives near it: the motor is stopped within a quarter of a degree of
-/// the tilt, in the calibration's steps, and the simulator's heads rest up to 0.2 degree from it.
+/// the tilt, in the calibration's steps, and the simulator's heads rest up to that quarter of a degree from it.
 /// A second tilt command waits for the first.
 /// @return QC_OK; QC_ERR_ARGUMENT outside QCX_getTiltRangeEx() or at an end stop; QC_ERR_NOT_MASTER on a slave;
 ///         QC_ERR_SERIAL when the camera does not answer; QC_ERR_FAILED when it reports a fault or has not arrived

@@ -30,7 +30,8 @@ QC_ASSERT_OFFSET(SectorScanSettings, count, 16);
 
 /// Chooses the background and the ranges, and on a Korvex M sends the ranges to the camera. Sends commands.
 /// Any other camera, and an instance not yet set up or cleaned up, keeps the settings and sends nothing: on a
-/// Korvex M set up later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again.
+/// Korvex M set up later, QCX_SetSectorScan() answers QC_ERR_ARGUMENT until they are given again. Ranges sent
+/// before a clean-up stay with the instance and the camera, and a start after a new set-up scans them.
 /// Each range ends to the right of its start: one that would wrap round 360 is given as two. A range that ends
 /// where it starts chooses nothing, and an array with a count of 0 chooses nothing at all: the camera is then told
 /// so, and QCX_SetSectorScan(device, 1) answers QC_ERR_ARGUMENT.
@@ -48,12 +49,13 @@ QC_API int32_t QCX_SetSectorScan(QC_Handle device, int8_t on);
 QC_API int32_t QC_SetSectorScan(int8_t on);
 
 /// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in, and
-/// each pass of the scan over the chosen sectors becomes a panorama of its own, with the camera's number for that
-/// pass, once the next pass (or the camera's next whole turn) begins, whether that comes before or after the mode
-/// is told again. A pass that the camera's own correction interrupts is lost, as a turn is, and so is the last one
-/// when the scan stopped by itself for want of a whole panorama. The camera abandons the turn under way when the
-/// scan starts, which may show as lost sectors and a number that never comes; and until the application tells mode 2,
-/// each pass is followed as a turn that lacks sectors, and EVT_ERROR_LOST_SECTORS comes with each.
+/// each pass of the scan over all the chosen sectors becomes a panorama of its own, with the camera's number for
+/// that pass, once the next pass (or the camera's next whole turn) begins, whether that comes before or after the
+/// mode is told again. A pass that the camera cut short, by a stop or a lost last sector, is not delivered. A pass that
+/// the camera's own correction interrupts is lost, as a turn is, and so is the last one when the scan stopped by itself
+/// for want of a whole panorama. The camera abandons the turn under way when the scan starts, which may show as lost
+/// sectors and a number that never comes; and until the application tells mode 2, each pass is followed as a turn that
+/// lacks sectors, and EVT_ERROR_LOST_SECTORS comes with each.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

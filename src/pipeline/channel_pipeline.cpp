@@ -135,18 +135,21 @@ void CChannelPipeline::DropSector(const SectorEntry& entry, bool staring, bool f
 void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
 {
     // A scan has no last sector: a pass has come round when the index falls back, and this sector begins the next.
-    // Once the application has ended the scan, a whole turn that begins completes the last pass if that has all its
-    // sectors; one that began while the scan seemed to go on goes on; and any other sector leaves the pass unfinished.
-    // All before this sector is placed. A scan that stopped for want of a background has no pass to give.
+    // A pass is complete only with every sector that the camera was told to scan. Once the application has ended the
+    // scan, a whole turn that begins completes the last pass; one that began while the scan seemed to go on goes on;
+    // and any other sector leaves the pass unfinished. All before this sector is placed. A scan that stopped for want
+    // of a background has no pass to give.
     const bool cameRound = composing && entry.sectorIndex <= lastSectorIndex;
     if (cameRound)
         turnDropped = false;
-    const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending() && lastPlaced &&
-                           sectorScan.IsLastChosen(lastPlaced->entry.sectorIndex);
-    if (lastPlaced && (cameRound || scanEnded))
+    const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending();
+    const bool whole = lastPlaced && sectorScan.IsLastChosen(lastPlaced->entry.sectorIndex);
+    if ((cameRound || scanEnded) && whole)
         CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass);
     else if (cameRound && plan.sectorsOnly)
         ++imageCounter;
+    else if (cameRound)
+        AbandonPass(); // One cut short would show an earlier pass where it lacks sectors.
     else if (composing || !lastPlaced)
         return;
     else if (lastPlaced->entry.IsFirstOfTurn() && entry.sectorIndex == lastPlaced->entry.sectorIndex + 1)

@@ -174,9 +174,10 @@ TEST_P(EveryKind, ScansSectorsOrKeepsTheSettingsForACameraThatCan)
     // The camera sends the three chosen sectors, and each return to the first composes a panorama.
     nextPanorama(3);
     nextPanorama(3);
-    // The first frame of the whole turn composes the last pass's panorama, before the application knows of the stop.
+    // The camera stops after the first sector of a pass, which is then lost: the first frame of the whole turn, before
+    // the application knows of the stop, ends it, and the turn goes on from that frame.
     ASSERT_EQ(QCX_SetSectorScan(rig, 0), QC_OK);
-    nextPanorama(1);
+    ASSERT_TRUE(rig.camera.SendFrames());
     follow(kTurning);
     nextPanorama(rig.settings.sectorCount - 1);
     nextPanorama(rig.settings.sectorCount);
@@ -187,6 +188,8 @@ TEST_P(EveryKind, ScansSectorsOrKeepsTheSettingsForACameraThatCan)
         numbers.push_back(int32_t{panorama.info.imageNumber}); // A copy: the record is packed.
     EXPECT_TRUE(std::ranges::adjacent_find(numbers, std::greater_equal()) == numbers.end())
         << testing::PrintToString(numbers);
+    // A turn, two passes and two turns: nothing of the pass that was cut short.
+    EXPECT_EQ(numbers.size(), 5U) << testing::PrintToString(numbers);
 }
 
 } // namespace

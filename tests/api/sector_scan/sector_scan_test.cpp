@@ -51,7 +51,10 @@ protected:
     {
         const size_t index = panoramas->Count();
         EXPECT_TRUE(rig.camera.SendFrames(frames));
-        return panoramas->Await(index).Pixels();
+        std::vector<uint16_t> pixels = panoramas->Await(index).Pixels();
+        // Its buffer is given back only after its 8-bit image, and the next pass may begin with the next frame.
+        eightBit->Await(index);
+        return pixels;
     }
 
     /// After a whole turn, a scan's first pass is complete when the second begins.
@@ -89,6 +92,7 @@ protected:
 
     Rig rig{SmallCamera(Model::KorvexM), Rig::Start::Capturing, kNoCorrection};
     std::optional<Recorder> panoramas{std::in_place, rig, EVT_IMAGE16};
+    std::optional<Recorder> eightBit{std::in_place, rig, EVT_IMAGE8};
 };
 
 TEST_F(SectorScan, TheCameraIsGivenTheMaskAndIsCheckedBeforeItStarts)
@@ -302,6 +306,7 @@ TEST_F(SectorScan, AWaitingRestartDoesNotHoldUpFreeingTheInstance)
     MakeRestartPending();
     BlockRestart(rig);
     panoramas.reset();
+    eightBit.reset();
     EXPECT_EQ(QCX_freeInstance(std::exchange(rig.device, nullptr)), QC_OK);
 }
 
