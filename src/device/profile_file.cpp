@@ -11,20 +11,6 @@ namespace
 constexpr int32_t kMaxScriptSize = 256;
 constexpr size_t kMaxLogPathLength = 511;
 
-enum class ChunkId : uint32_t
-{
-    ImageFormat = 1,
-    PixelMapShift = 2,
-    PixelMapGap = 3,
-    NucTable = 4,
-    Gain = 5,
-    IntegrationTime = 6,
-    SerialSettings = 7,
-    RowCopyList = 8,
-    Script = 10,
-    TemperatureLaw = 11
-};
-
 struct ProfileChunk
 {
     ChunkId id;

@@ -9,6 +9,21 @@
 namespace ZRV::SDK
 {
 
+/// The identifiers of a profile file's chunks.
+enum class ChunkId : uint32_t
+{
+    ImageFormat = 1,
+    PixelMapShift = 2,
+    PixelMapGap = 3,
+    NucTable = 4,
+    Gain = 5,
+    IntegrationTime = 6,
+    SerialSettings = 7,
+    RowCopyList = 8,
+    Script = 10,
+    TemperatureLaw = 11
+};
+
 /// What a file holds. A chunk that is missing, or shorter than its contents, leaves its member empty.
 /// It does not change once loaded, so any thread may read it.
 struct CProfileFile

@@ -84,18 +84,18 @@ void ApplyKeywordSizeRules(ICP& icp, CameraType type, const LinkFormat& link, bo
 /// Logs the chunks that would change an image whose buffers hold it as it is.
 void ReportFrozenImageChunks(const CProfileFile& profile, const char* path)
 {
-    const auto report = [&](int32_t chunk, const char* holds) {
+    const auto report = [&](ChunkId chunk, const char* holds) {
         Logger().Log(LogLevel::Failure,
                      "Profile file %s: chunk %d (%s) refused, channel 0's image cannot change while buffers are "
                      "prepared for it, from a start of capture to the next set-up or clean-up",
-                     path, chunk, holds);
+                     path, static_cast<int32_t>(chunk), holds);
     };
     if (profile.imageFormat && profile.imageFormat->IsValid())
-        report(1, "image size");
+        report(ChunkId::ImageFormat, "image size");
     if (profile.pixelMapShift)
-        report(2, "lag of the odd rows");
+        report(ChunkId::PixelMapShift, "lag of the odd rows");
     if (profile.pixelMapGap)
-        report(3, "values between columns");
+        report(ChunkId::PixelMapGap, "values between columns");
 }
 
 } // namespace
