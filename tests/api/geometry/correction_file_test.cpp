@@ -1,4 +1,5 @@
 #include "api/support/rig.h"
+#include "support/decimal_comma.h"
 
 namespace Testing
 {
@@ -230,6 +231,42 @@ TEST(CorrectionFiles, EachChannelHasItsOwnFileAndBackup)
         ASSERT_EQ(QCX_RestoreICPBackup(rig, channel), QC_OK);
         EXPECT_EQ(ReadFile(changed), ReadFile(BackupOf(changed)));
     }
+}
+
+TEST(CorrectionFiles, ReadTheSameInEveryLocaleWhoeverWroteThem)
+{
+    const auto lines = [](const std::string& point) {
+        return "orientation;tilt;1" + point + "5;\ndistortion;t;1000" + point + "75;\noffset;axis;9" + point +
+               "5;\noffset;axis(rad);-1" + point + "25;\n" + kSerialPlacement;
+    };
+    std::optional<DecimalComma> comma;
+    for (const bool withComma : {false, true})
+    {
+        if (withComma && !comma.emplace().IsOn())
+            GTEST_SKIP() << "This system has no locale with a decimal comma.";
+        for (const std::string point : {".", ","})
+        {
+            SCOPED_TRACE(point + " in a file read with a decimal " + (withComma ? "comma" : "point"));
+            const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Configured, lines(point));
+            const ICP icp = GetRecord(rig);
+            EXPECT_DOUBLE_EQ(icp.tilt, 1.5 * kDegree);
+            EXPECT_EQ(icp.side[0].t, 1000.75);
+            EXPECT_EQ(icp.side[0].axis, -1.25);
+        }
+    }
+
+    // What an application with a decimal comma writes, one without reads the same.
+    const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Configured, kSerialPlacement);
+    ICP icp = GetRecord(rig);
+    icp.tilt = 2.5 * kDegree;
+    icp.side[0].t = 1234.5;
+    ASSERT_EQ(QCX_UpdateICPFile(rig, &icp, 0, 0), QC_OK);
+    EXPECT_THAT(ReadFile(SdkFolder() / rig.CorrectionFileName()),
+                AllOf(HasSubstr("orientation;tilt;2,500000;"), HasSubstr("distortion;t;1234,500000;")));
+    comma.reset();
+    ASSERT_EQ(rig.Configure(), QC_OK);
+    EXPECT_DOUBLE_EQ(GetRecord(rig).tilt, 2.5 * kDegree);
+    EXPECT_EQ(GetRecord(rig).side[0].t, 1234.5);
 }
 
 TEST(CorrectionFiles, ARestoredRecordIsFittedToTheCamera)
