@@ -155,15 +155,19 @@ void CConfigCSV::Parse(std::string_view text, const char* path)
     }
 }
 
-bool CConfigCSV::Save(const char* path) const
-try
+std::string CConfigCSV::Format() const
 {
     std::string text;
     for (const auto& [sectionName, section] : GetChildren())
         for (const auto& [key, value] : section->GetValues())
             text += FormatText("%s;%s;%s;\r\n", sectionName, key, value);
+    return text;
+}
 
-    if (WriteWholeFile(CHeapStringA(path).ToWide(), AsBytes(text)))
+bool CConfigCSV::Save(const char* path) const
+try
+{
+    if (WriteWholeFile(CHeapStringA(path).ToWide(), AsBytes(Format())))
         return true;
     Trace("Unable to open file \"%s\" for writing.\n", path);
     return false;

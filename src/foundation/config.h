@@ -60,6 +60,9 @@ public:
     virtual bool Load(const char* path) = 0;
     virtual bool Save(const char* path) const = 0;
 
+    /// What Save() writes.
+    virtual std::string Format() const = 0;
+
     /// Where Open() found the file.
     const std::string& GetPath() const { return foundAt; }
 
@@ -75,6 +78,7 @@ public:
 
     /// A failure leaves the old file as it was.
     bool Save(const char* path) const override;
+    std::string Format() const override;
 
     /// Replaces the content by that of a file's text. The path only serves to report malformed lines.
     void Parse(std::string_view text, const char* path);

@@ -8,6 +8,8 @@ namespace
 
 using Simulator::kDegree;
 using testing::HasSubstr;
+using testing::IsSubsetOf;
+using testing::UnorderedElementsAre;
 
 ICP GetRecord(QC_Handle device, int32_t source = QC_ICP_CURRENT, uint32_t channel = 0)
 {
@@ -176,6 +178,44 @@ TEST_F(OwnCorrectionFile, FailuresLeaveTheFileAndTheRecordAlone)
     remove(file);
     EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 0, 0), QC_ERR_FAILED);
     EXPECT_EQ(GetRecord(rig).tilt, 0);
+}
+
+TEST_F(OwnCorrectionFile, AnUpdateThatFailsLeavesTheFileAndItsOlderBackup)
+{
+    const std::string older = "orientation;tilt;-4;\n";
+    const Path backup = BackupOf(file);
+    const auto draftOf = [](Path written) { return written.concat("." + std::to_string(ThisThreadId()) + ".tmp"); };
+    // What is in the way: of the file's new content, of the backup's, and of the backup taking its place once the
+    // file has taken its own.
+    const std::tuple<Path, int32_t, bool> blocks[] = {
+        {draftOf(file), QC_ERR_FAILED, true}, {draftOf(backup), QC_ERR_BACKUP, true}, {backup, QC_ERR_BACKUP, false}};
+    ICP icp = GetRecord(rig);
+    icp.tilt = 1;
+    for (const auto& [block, expected, hasBackup] : blocks)
+    {
+        SCOPED_TRACE(block.filename().string());
+        WriteFile(backup, older);
+        if (!hasBackup)
+            remove(backup);
+        create_directories(block);
+        EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), expected);
+        remove(block);
+        EXPECT_EQ(ReadFile(file), text);
+        EXPECT_EQ(hasBackup ? ReadFile(backup) : older, older);
+        EXPECT_EQ(GetRecord(rig).tilt, 0);
+        EXPECT_THAT(ListFolder(file.parent_path()), UnorderedElementsAre(file.filename().string(), "backup"));
+        EXPECT_THAT(ListFolder(backup.parent_path()), IsSubsetOf({backup.filename().string()}));
+    }
+
+    WriteFile(backup, older);
+    ASSERT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), QC_OK);
+    EXPECT_EQ(ReadFile(backup), text);
+    EXPECT_EQ(GetRecord(rig).tilt, 1);
+
+    // Without a file there is nothing to write, and the backup stays.
+    remove(file);
+    EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), QC_ERR_FAILED);
+    EXPECT_EQ(ReadFile(backup), text);
 }
 
 TEST_F(OwnCorrectionFile, TellsItsPathAndTerminatesOneThatIsCut)
