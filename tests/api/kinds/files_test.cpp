@@ -18,9 +18,8 @@ TEST_P(EveryKind, ReadsItsCorrectionFilesAlikeInEveryLocaleAndKeepsThemWhenAnUpd
 {
     if (GetParam().sectors != kTaken)
         GTEST_SKIP() << GetParam().sectors << ": no correction file";
+    // Where the system has no such locale, the file is still read in one with a decimal point.
     const DecimalComma comma;
-    if (!DecimalComma::IsOn())
-        GTEST_SKIP() << "This system has no locale with a decimal comma.";
 
     const Rig rig(SmallCamera(GetModel()), Rig::Start::Capturing,
                   "orientation;tilt;1.5;\ndistortion;t;1000,75;\noffset;axis(rad);-1,25;\n" + kSerialPlacement);
