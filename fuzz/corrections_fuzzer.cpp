@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     device.GetTiltRange();
     MulticastSettings::Resolve({MulticastRequest::kOn, true, "239.0.0.1"});
     if ((options & 4) != 0)
-        device.icpStore.WriteFile(device.icpSlot[0].Get(), 0);
+        device.icpStore.UpdateFile(device.icpSlot[0].Get(), 0, (options & 8) != 0);
     return 0;
 }

@@ -94,10 +94,15 @@ QC_API int32_t QC_GetICP(ICP* icp, int32_t source, uint32_t channel);
 
 /// This and QCX_BackupICPFile() need the correction file to exist: docs/guide.md tells what they do without it.
 /// Puts new parameters to use, writes their tilt, t and axis to the channel's correction file (and to the camera
-/// when `method` is negative) and starts capture. Reconfigures. Sends commands.
+/// when `method` is negative) and starts capture. Reconfigures. Sends commands. The file is written anew from its
+/// values, one line of section, key and value each in their order: comments, lines without two semicolons, text after
+/// a third and the earlier lines of a key given twice go. Its numbers are written as the application's C run-time
+/// locale has them, which may put a comma before the decimals; the library reads a point and a comma alike, so the
+/// file means the same to every process.
 /// @return QC_OK; QC_ERR_ARGUMENT for parameters that cannot work; QC_ERR_NO_MODEL, also after QCX_CleanUp(), as
-///         for the two below; QC_ERR_BACKUP;
-///         QC_ERR_FAILED when the file cannot be read or written. After a failure nothing has changed.
+///         for the two below; QC_ERR_BACKUP when the backup cannot be written;
+///         QC_ERR_FAILED when the file cannot be read or written. After a failure nothing has changed: neither the
+///         file nor its backup is replaced before both are written.
 QC_API int32_t QCX_UpdateICPFile(QC_Handle device, const ICP* icp, uint8_t backup, uint32_t channel);
 QC_API int32_t QC_UpdateICPFile(const ICP* icp, uint8_t backup, uint32_t channel);
 

@@ -11,7 +11,9 @@
 
 typedef struct QC_TemperatureProfile* QC_Profile;
 
-/// Reads a profile file; free the result with PROF_free(). @return QC_OK, or QC_ERR_FAILED when it does not open.
+/// Reads a profile file; free the result with PROF_free(). A law that means nothing (a coefficient that is not finite,
+/// a and b both 0, a minimum above the maximum) is taken as none, so the functions below answer QC_ERR_NOT_READY.
+/// @return QC_OK, also for a file without a law; QC_ERR_FAILED when it does not open.
 QC_API int32_t PROF_load(const char* path, QC_Profile* profile);
 
 /// Frees a profile, which may be null.

@@ -15,6 +15,12 @@ std::optional<int32_t> ToInteger(double temperature)
 
 } // namespace
 
+bool TemperatureLaw::IsMeaningful() const
+{
+    const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+    return finite && (a != 0 || b != 0) && minimum <= maximum;
+}
+
 uint16_t TemperatureLaw::ToPixel(int32_t temperature) const
 {
     const double pixel = (a * temperature + b) * temperature + c;
@@ -28,8 +34,16 @@ std::optional<int32_t> TemperatureLaw::ToTemperature(uint16_t pixel) const
 
     // The root of a negative discriminant is no number, and so are both temperatures then.
     const double root = std::sqrt(b * b - 4 * a * (c - pixel));
-    const auto first = ToInteger((-b - root) / (2 * a));
-    const auto second = ToInteger((root - b) / (2 * a));
+    // -b and the root are added with the same sign, never taken from each other: for a nearly straight law they are
+    // nearly equal, and their difference would be mostly rounding. The other root follows from the product of the
+    // two, (c - pixel) / a. Both are 0 where half is.
+    const bool negative = std::signbit(b);
+    const double half = -0.5 * (b + (negative ? -root : root));
+    const double outer = half / a;
+    const double inner = half != 0 ? (c - pixel) / half : 0.0;
+    // The first is (-b - root) / 2a, the second (root - b) / 2a.
+    const auto first = ToInteger(negative ? inner : outer);
+    const auto second = ToInteger(negative ? outer : inner);
     if (!first || !second)
         return first ? first : second;
     return std::abs(int64_t{*first} - median) < std::abs(int64_t{*second} - median) ? first : second;

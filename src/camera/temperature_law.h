@@ -11,6 +11,10 @@ namespace ZRV::SDK
 #pragma pack(push, 4)
 struct TemperatureLaw
 {
+    /// Whether the law can be used: finite coefficients, a pixel value that moves with the temperature, and a
+    /// minimum that is not above the maximum.
+    bool IsMeaningful() const;
+
     /// Limited to what a pixel holds.
     uint16_t ToPixel(int32_t temperature) const;
 

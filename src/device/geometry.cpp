@@ -70,7 +70,7 @@ ResultCode CDevice::RestoreICPBackup(int32_t channel)
 
 ResultCode CDevice::UpdateICPFile(const ICP& icp, bool backup, int32_t channel)
 {
-    return Reconfigure([&] {
+    return Reconfigure([&]() -> ResultCode {
         if (!icpStore.HasModel(channel) || hardwareRecord == nullptr)
             return QC_ERR_NO_MODEL;
         ChannelImage image = channelImage.Get(channel);
@@ -79,10 +79,8 @@ ResultCode CDevice::UpdateICPFile(const ICP& icp, bool backup, int32_t channel)
         if (!HasFiniteValues(icp) || FindSizeFault(icp, image, icpStore.DeliversSectors(channel)))
             return QC_ERR_ARGUMENT;
 
-        if (backup && icpStore.BackupFile(channel) != QC_OK)
-            return QC_ERR_BACKUP;
-        if (!icpStore.WriteFile(icp, channel))
-            return QC_ERR_FAILED;
+        if (const ResultCode written = icpStore.UpdateFile(icp, channel, backup); written != QC_OK)
+            return written;
         cameraLens.WriteToCamera(icp, channel);
         Apply(icp, channel);
         return QC_OK;

@@ -104,13 +104,36 @@ std::optional<std::string> CICPStore::FindText(int32_t channel, const char* sect
     return std::nullopt;
 }
 
-bool CICPStore::WriteFile(const ICP& icp, int32_t channel) const
+ResultCode CICPStore::UpdateFile(const ICP& icp, int32_t channel, bool backup) const
 {
-    const auto file = CConfig::Open(GetFilePath(channel).Get());
+    const Source source = sources[channel].Get();
+    const auto file = CConfig::Open(source.GetFilePath().Get());
     if (!file)
-        return false;
+        return QC_ERR_FAILED;
+    const CHeapStringW path = CHeapStringA(file->GetPath()).ToWide();
+    const auto before = ReadWholeFile(path);
+    if (!before)
+        return QC_ERR_FAILED;
     WriteCorrections(*file, icp);
-    return file->Save(file->GetPath().c_str());
+    const std::string text = file->Format();
+    CFileDraft draft(path, AsBytes(text));
+    if (!draft.IsWritten())
+        return QC_ERR_FAILED;
+
+    // The older backup stays until both new contents are written; then the file goes first, and is put back when the
+    // backup cannot follow, since a file held open elsewhere refuses to be replaced more often than its backup does.
+    std::optional<CFileDraft> copy;
+    if (backup)
+    {
+        CreateDirectoryTree(source.GetBackupPath().DirName().Get());
+        if (!copy.emplace(source.GetBackupPath().ToWide(), *before).IsWritten())
+            return QC_ERR_BACKUP;
+    }
+    if (!draft.Replace())
+        return QC_ERR_FAILED;
+    if (copy && !copy->Replace())
+        return WriteWholeFile(path, *before) ? QC_ERR_BACKUP : QC_ERR_FAILED;
+    return QC_OK;
 }
 
 ResultCode CICPStore::BackupFile(int32_t channel) const

@@ -39,8 +39,11 @@ public:
     /// The text of one value in the channel's correction file; nothing when the file or the key is not there.
     std::optional<std::string> FindText(int32_t channel, const char* section, const char* key) const;
 
-    /// @return False, with the file as it was, when it cannot be read or written.
-    bool WriteFile(const ICP& icp, int32_t channel) const;
+    /// Writes the record's values into the channel's correction file and, when asked, the file as it was into its
+    /// backup. Neither is replaced before both are written, and the file is put back when the backup cannot follow.
+    /// @return QC_OK; QC_ERR_FAILED when the file cannot be read or replaced, QC_ERR_BACKUP when the backup cannot be
+    ///         written, both with the file and the backup as they were.
+    ResultCode UpdateFile(const ICP& icp, int32_t channel, bool backup) const;
 
     /// These answer QC_OK, QC_ERR_NO_MODEL, or their own failure.
     ResultCode BackupFile(int32_t channel) const;

@@ -103,7 +103,8 @@ CProfileFile CProfileFile::Parse(Bytes file)
     profile.rowCopyList = ReadEntries<RowCopy>(file, ChunkId::RowCopyList, sizeof(uint32_t));
     if (const auto script = FindChunk(file, ChunkId::Script); script && script->size() <= kMaxScriptSize)
         profile.script = AsText(*script);
-    profile.temperatureLaw = ReadChunk<TemperatureLaw>(file, ChunkId::TemperatureLaw);
+    if (const auto law = ReadChunk<TemperatureLaw>(file, ChunkId::TemperatureLaw); law && law->IsMeaningful())
+        profile.temperatureLaw = law;
     return profile;
 }
 

@@ -24,7 +24,8 @@ enum class ChunkId : uint32_t
     TemperatureLaw = 11
 };
 
-/// What a file holds. A chunk that is missing, or shorter than its contents, leaves its member empty.
+/// What a file holds. A chunk that is missing, or shorter than its contents, leaves its member empty, and so does a
+/// temperature law that means nothing.
 /// It does not change once loaded, so any thread may read it.
 struct CProfileFile
 {

@@ -4,6 +4,7 @@
 #include "foundation/logger.h"
 #include "foundation/path.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -36,6 +37,16 @@ std::string_view ConsumeField(std::string_view& text, char separator)
     return field;
 }
 
+/// As strtod(), but with a point or a comma for the decimal separator, whatever the locale: files are written in the
+/// locale of the process that writes them, so that one file reads the same in every process.
+double ReadReal(std::string text)
+{
+    const std::string_view separator = std::localeconv()->decimal_point;
+    for (size_t found = 0; (found = text.find_first_of(".,", found)) != std::string::npos; found += separator.size())
+        text.replace(found, 1, separator);
+    return std::strtod(text.c_str(), nullptr);
+}
+
 } // namespace
 
 bool CSection::GetValue(const char* key, std::string& value) const
@@ -64,7 +75,7 @@ bool CSection::GetDouble(const char* key, double* value) const
     if (!GetValue(key, text))
         return false;
     if (value != nullptr)
-        *value = std::strtod(text.c_str(), nullptr);
+        *value = ReadReal(text);
     return true;
 }
 
@@ -144,15 +155,19 @@ void CConfigCSV::Parse(std::string_view text, const char* path)
     }
 }
 
-bool CConfigCSV::Save(const char* path) const
-try
+std::string CConfigCSV::Format() const
 {
     std::string text;
     for (const auto& [sectionName, section] : GetChildren())
         for (const auto& [key, value] : section->GetValues())
             text += FormatText("%s;%s;%s;\r\n", sectionName, key, value);
+    return text;
+}
 
-    if (WriteWholeFile(CHeapStringA(path).ToWide(), AsBytes(text)))
+bool CConfigCSV::Save(const char* path) const
+try
+{
+    if (WriteWholeFile(CHeapStringA(path).ToWide(), AsBytes(Format())))
         return true;
     Trace("Unable to open file \"%s\" for writing.\n", path);
     return false;

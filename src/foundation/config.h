@@ -23,12 +23,14 @@ public:
     bool HasKey(const char* key) const { return values.contains(key); }
 
     /// The getters answer whether the key exists, and leave the value alone when it does not. A text that is no
-    /// number reads as 0. Integers take the base prefixes of C; reals follow the process's locale.
+    /// number reads as 0. Integers take the base prefixes of C; reals take a point or a comma before their decimals,
+    /// whatever the process's locale.
     bool GetValue(const char* key, std::string& value) const;
     bool GetInt(const char* key, int32_t* value) const;
     bool GetDouble(const char* key, double* value) const;
 
     void SetValue(std::string_view key, std::string_view value);
+    /// With six decimals, after the decimal separator of the process's locale.
     void SetDouble(const char* key, double value);
 
     /// @return Null when there is no such child.
@@ -58,6 +60,9 @@ public:
     virtual bool Load(const char* path) = 0;
     virtual bool Save(const char* path) const = 0;
 
+    /// What Save() writes.
+    virtual std::string Format() const = 0;
+
     /// Where Open() found the file.
     const std::string& GetPath() const { return foundAt; }
 
@@ -73,6 +78,7 @@ public:
 
     /// A failure leaves the old file as it was.
     bool Save(const char* path) const override;
+    std::string Format() const override;
 
     /// Replaces the content by that of a file's text. The path only serves to report malformed lines.
     void Parse(std::string_view text, const char* path);

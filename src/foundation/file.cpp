@@ -52,18 +52,30 @@ std::optional<CByteBuffer> ReadWholeFile(const CHeapStringW& path, uint64_t limi
     return content;
 }
 
+CFileDraft::CFileDraft(const CHeapStringW& path, Bytes content)
+    : target(path.Text()), draft(target + Platform::Widen(FormatText(".%d.tmp", Platform::ThisThreadId())))
+{
+    const CFileHandleW file(draft.c_str(), FileMode::Replace);
+    written = file.Write(content) && file.Flush();
+}
+
+CFileDraft::~CFileDraft()
+{
+    if (!draft.empty())
+        Platform::RemoveFile(draft);
+}
+
+bool CFileDraft::Replace()
+{
+    if (!written || !Platform::RenameFile(draft, target))
+        return false;
+    draft.clear();
+    return true;
+}
+
 bool WriteWholeFile(const CHeapStringW& path, Bytes content)
 {
-    const std::u16string target(path.Text());
-    const std::u16string draft = target + Platform::Widen(FormatText(".%d.tmp", Platform::ThisThreadId()));
-
-    CFileHandleW file(draft.c_str(), FileMode::Replace);
-    const bool written = file.Write(content) && file.Flush();
-    file.Close();
-    if (written && Platform::RenameFile(draft, target))
-        return true;
-    Platform::RemoveFile(draft);
-    return false;
+    return CFileDraft(path, content).Replace();
 }
 
 bool CopyWholeFile(const CHeapStringA& from, const CHeapStringA& to)

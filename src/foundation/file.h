@@ -42,6 +42,27 @@ inline constexpr uint64_t kMaxFileSize = uint64_t{16} << 20;
 /// @return Nothing when the file cannot be read whole or is larger than the limit.
 std::optional<CByteBuffer> ReadWholeFile(const CHeapStringW& path, uint64_t limit = kMaxFileSize);
 
+/// A file's new content, written beside it, which takes the file's place only when asked to; otherwise it goes with
+/// the object. So what depends on the new content being written can wait until it is. One thread at a time.
+class CFileDraft
+{
+public:
+    CFileDraft(const CHeapStringW& path, Bytes content);
+    CFileDraft(const CFileDraft&) = delete;
+    CFileDraft& operator=(const CFileDraft&) = delete;
+    ~CFileDraft();
+
+    bool IsWritten() const { return written; }
+
+    /// @return False, with the file as it was, when the draft was not written or cannot take its place.
+    bool Replace();
+
+private:
+    std::u16string target;
+    std::u16string draft;
+    bool written = false;
+};
+
 /// These two write beside the file and then replace it, so a failure leaves the old one as it was.
 bool WriteWholeFile(const CHeapStringW& path, Bytes content);
 bool CopyWholeFile(const CHeapStringA& from, const CHeapStringA& to);

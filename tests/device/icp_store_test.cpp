@@ -100,18 +100,20 @@ TEST_F(CorrectionFiles, TheFirstFolderOfTheCameraWinsWhenItHasTheFile)
 
 TEST_F(CorrectionFiles, WritingChangesOnlyTheLensKeysThatAreThere)
 {
-    ICP icp = Load("orientation;field;5;\ndistortion;r;1;\ndistortion;t;2;\noffset;axis;3;\noffset;axis(rad);4;\n");
+    // All but the file's values go: comments, lines that hold none, a fourth field and a value given before.
+    ICP icp = Load("# tilt\norientation;field;5;\ndistortion;r;0;\ndistortion;r;1;a fourth field;\ndistortion;t;2;\n"
+                   "offset;axis;3;\nno value;\noffset;axis(rad);4;\n");
     icp.tilt = icp.field = icp.side[0].r = 0.25;
     icp.side[0].t = 700.5;
     icp.side[0].axis = kPi / 2;
-    ASSERT_TRUE(store.WriteFile(icp, 0));
+    ASSERT_EQ(store.UpdateFile(icp, 0, false), QC_OK);
     std::string text = ReadFile(SdkFolder() / kKorvexSFile);
     std::erase(text, '\r');
     EXPECT_EQ(text, "distortion;r;1;\ndistortion;t;700.500000;\noffset;axis;90.000000;\n"
                     "offset;axis(rad);1.570796;\norientation;field;5;\n");
 
     std::filesystem::remove(SdkFolder() / kKorvexSFile);
-    EXPECT_FALSE(store.WriteFile(icp, 0));
+    EXPECT_EQ(store.UpdateFile(icp, 0, false), QC_ERR_FAILED);
 }
 
 TEST_F(CorrectionFiles, ABackupIsRestoredAndReloadedInTheCamerasOwnFolder)
@@ -150,14 +152,14 @@ TEST_F(CorrectionFiles, EachChannelKeepsItsOwnFileUntilItHasNoModel)
         WriteFile(files[channel], "distortion;t;1;\n");
         store.LoadForCamera(record, channel);
     }
-    ASSERT_TRUE(store.WriteFile({.side = {{.t = 2}}}, 0));
+    ASSERT_EQ(store.UpdateFile({.side = {{.t = 2}}}, 0, false), QC_OK);
     EXPECT_THAT(ReadFile(files[0]), testing::StartsWith("distortion;t;2.0"));
     EXPECT_EQ(ReadFile(files[1]), "distortion;t;1;\n");
 
     record.imageMode = 0;
     EXPECT_EQ(store.LoadForCamera(record, 0).sector_count, 0);
     EXPECT_EQ(store.BackupFile(0), -19);
-    EXPECT_FALSE(store.WriteFile({}, 0));
+    EXPECT_EQ(store.UpdateFile({}, 0, false), QC_ERR_FAILED);
     EXPECT_EQ(store.BackupFile(1), 0);
 }
 

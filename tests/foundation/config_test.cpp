@@ -1,6 +1,7 @@
 #include "foundation/config.h"
 
 #include "support/child_process.h"
+#include "support/decimal_comma.h"
 #include "support/files.h"
 
 namespace ZRV
@@ -67,6 +68,40 @@ TEST(Config, ReadsNumbersAsTheCLibraryDoes)
         EXPECT_EQ(real, expectedReal) << text;
     }
     EXPECT_TRUE(section.GetInt("key", nullptr) && section.GetDouble("key", nullptr));
+}
+
+TEST(Config, ReadsRealsWithAPointOrACommaInEveryLocale)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"1000.75", 1000.75}, {"1000,75", 1000.75}, {"-1,25", -1.25}, {" +2,5e1 mm", 25}, {"0x3AB", 939}, {",5", 0.5},
+    };
+    const auto readAll = [&] {
+        CSection section;
+        for (const auto& [text, expected] : cases)
+        {
+            section.SetValue("key", text);
+            double real = -1;
+            EXPECT_TRUE(section.GetDouble("key", &real));
+            EXPECT_EQ(real, expected) << text << (DecimalComma::IsOn() ? " with a decimal comma" : "");
+        }
+    };
+    readAll();
+
+    CSection written;
+    {
+        const DecimalComma comma;
+        if (!DecimalComma::IsOn())
+            GTEST_SKIP() << "This system has no locale with a decimal comma.";
+        readAll();
+        written.SetDouble("key", 1234.5);
+    }
+    // Written as the application's locale has it, and read the same without that locale.
+    double real = 0;
+    EXPECT_TRUE(written.GetDouble("key", &real));
+    EXPECT_EQ(real, 1234.5);
+    std::string text;
+    written.GetValue("key", text);
+    EXPECT_EQ(text, "1234,500000");
 }
 
 TEST(Config, SavesSortedLinesWithoutComments)

@@ -46,6 +46,10 @@ bool StartSockets();
 
 size_t CountThreads();
 
+/// The system's number for the calling thread, which the library puts in the names of the drafts that it writes
+/// beside a file.
+uint32_t ThisThreadId();
+
 /// Open handles, or file descriptors.
 size_t CountHandles();
 

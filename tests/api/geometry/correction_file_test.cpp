@@ -1,4 +1,5 @@
 #include "api/support/rig.h"
+#include "support/decimal_comma.h"
 
 namespace Testing
 {
@@ -7,6 +8,8 @@ namespace
 
 using Simulator::kDegree;
 using testing::HasSubstr;
+using testing::IsSubsetOf;
+using testing::UnorderedElementsAre;
 
 ICP GetRecord(QC_Handle device, int32_t source = QC_ICP_CURRENT, uint32_t channel = 0)
 {
@@ -177,6 +180,44 @@ TEST_F(OwnCorrectionFile, FailuresLeaveTheFileAndTheRecordAlone)
     EXPECT_EQ(GetRecord(rig).tilt, 0);
 }
 
+TEST_F(OwnCorrectionFile, AnUpdateThatFailsLeavesTheFileAndItsOlderBackup)
+{
+    const std::string older = "orientation;tilt;-4;\n";
+    const Path backup = BackupOf(file);
+    const auto draftOf = [](Path written) { return written.concat("." + std::to_string(ThisThreadId()) + ".tmp"); };
+    // What is in the way: of the file's new content, of the backup's, and of the backup taking its place once the
+    // file has taken its own.
+    const std::tuple<Path, int32_t, bool> blocks[] = {
+        {draftOf(file), QC_ERR_FAILED, true}, {draftOf(backup), QC_ERR_BACKUP, true}, {backup, QC_ERR_BACKUP, false}};
+    ICP icp = GetRecord(rig);
+    icp.tilt = 1;
+    for (const auto& [block, expected, hasBackup] : blocks)
+    {
+        SCOPED_TRACE(block.filename().string());
+        WriteFile(backup, older);
+        if (!hasBackup)
+            remove(backup);
+        create_directories(block);
+        EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), expected);
+        remove(block);
+        EXPECT_EQ(ReadFile(file), text);
+        EXPECT_EQ(hasBackup ? ReadFile(backup) : older, older);
+        EXPECT_EQ(GetRecord(rig).tilt, 0);
+        EXPECT_THAT(ListFolder(file.parent_path()), UnorderedElementsAre(file.filename().string(), "backup"));
+        EXPECT_THAT(ListFolder(backup.parent_path()), IsSubsetOf({backup.filename().string()}));
+    }
+
+    WriteFile(backup, older);
+    ASSERT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), QC_OK);
+    EXPECT_EQ(ReadFile(backup), text);
+    EXPECT_EQ(GetRecord(rig).tilt, 1);
+
+    // Without a file there is nothing to write, and the backup stays.
+    remove(file);
+    EXPECT_EQ(QCX_UpdateICPFile(rig, &icp, 1, 0), QC_ERR_FAILED);
+    EXPECT_EQ(ReadFile(backup), text);
+}
+
 TEST_F(OwnCorrectionFile, TellsItsPathAndTerminatesOneThatIsCut)
 {
     const std::string path = ReportedPath(file);
@@ -230,6 +271,42 @@ TEST(CorrectionFiles, EachChannelHasItsOwnFileAndBackup)
         ASSERT_EQ(QCX_RestoreICPBackup(rig, channel), QC_OK);
         EXPECT_EQ(ReadFile(changed), ReadFile(BackupOf(changed)));
     }
+}
+
+TEST(CorrectionFiles, ReadTheSameInEveryLocaleWhoeverWroteThem)
+{
+    const auto lines = [](const std::string& point) {
+        return "orientation;tilt;1" + point + "5;\ndistortion;t;1000" + point + "75;\noffset;axis;9" + point +
+               "5;\noffset;axis(rad);-1" + point + "25;\n" + kSerialPlacement;
+    };
+    std::optional<DecimalComma> comma;
+    for (const bool withComma : {false, true})
+    {
+        if (withComma && !comma.emplace().IsOn())
+            GTEST_SKIP() << "This system has no locale with a decimal comma.";
+        for (const std::string point : {".", ","})
+        {
+            SCOPED_TRACE(point + " in a file read with a decimal " + (withComma ? "comma" : "point"));
+            const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Configured, lines(point));
+            const ICP icp = GetRecord(rig);
+            EXPECT_DOUBLE_EQ(icp.tilt, 1.5 * kDegree);
+            EXPECT_EQ(icp.side[0].t, 1000.75);
+            EXPECT_EQ(icp.side[0].axis, -1.25);
+        }
+    }
+
+    // What an application with a decimal comma writes, one without reads the same.
+    const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Configured, kSerialPlacement);
+    ICP icp = GetRecord(rig);
+    icp.tilt = 2.5 * kDegree;
+    icp.side[0].t = 1234.5;
+    ASSERT_EQ(QCX_UpdateICPFile(rig, &icp, 0, 0), QC_OK);
+    EXPECT_THAT(ReadFile(SdkFolder() / rig.CorrectionFileName()),
+                AllOf(HasSubstr("orientation;tilt;2,500000;"), HasSubstr("distortion;t;1234,500000;")));
+    comma.reset();
+    ASSERT_EQ(rig.Configure(), QC_OK);
+    EXPECT_DOUBLE_EQ(GetRecord(rig).tilt, 2.5 * kDegree);
+    EXPECT_EQ(GetRecord(rig).side[0].t, 1234.5);
 }
 
 TEST(CorrectionFiles, ARestoredRecordIsFittedToTheCamera)

@@ -102,6 +102,11 @@ size_t CountThreads()
     return CountEntries("/proc/self/task");
 }
 
+uint32_t ThisThreadId()
+{
+    return static_cast<uint32_t>(gettid());
+}
+
 bool SignalEveryEvent()
 {
     return false;

@@ -72,6 +72,11 @@ bool StartSockets()
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
+uint32_t ThisThreadId()
+{
+    return GetCurrentThreadId();
+}
+
 size_t CountThreads()
 {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
