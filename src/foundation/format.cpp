@@ -140,7 +140,9 @@ std::string EscapeControls(std::string_view text)
         else if (character == '\t')
             escaped += "\\t";
         else
-            escaped.append("\\x").append(1, kHexDigits[code >> kBitsPerHexDigit]).append(1, kHexDigits[code & kLowDigit]);
+            escaped.append("\\x")
+                .append(1, kHexDigits[code >> kBitsPerHexDigit])
+                .append(1, kHexDigits[code & kLowDigit]);
     }
     return escaped;
 }

@@ -153,7 +153,8 @@ TEST(Logs, ProcessesThatShareThemLoseNoLine)
     Lines expected;
     for (const std::string writer : {"a", "b"})
     {
-        writers.push_back(std::make_unique<ChildProcess>(kLogWriter, ChildOptions{.environment = {{"WRITER", writer}}}));
+        writers.push_back(
+            std::make_unique<ChildProcess>(kLogWriter, ChildOptions{.environment = {{"WRITER", writer}}}));
         ASSERT_TRUE(Await("started " + writer));
         for (int line = 0; line < kLinesPerWriter; ++line)
             expected.push_back(writer + " " + std::to_string(line) + " " + std::string(500, '.'));

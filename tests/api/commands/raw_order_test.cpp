@@ -44,9 +44,8 @@ TEST_F(RawOrder, OpensTheChannelOnceAndHandsItsArgumentsOn)
     EXPECT_THAT(ToStrings(Link().Calls("SendSerialCom")),
                 ElementsAre("SendSerialComVariableSize(*, VA ? 66\r, 8, 512, \n, 7, 9)",
                             "SendSerialComVariableSize(*, VA ? 7\r, 7, 600, \n, 7, 9)"));
-    EXPECT_THAT(ReadPlainLog("RS232.log"),
-                ElementsAre("Order : VA ? 66\\r", "Answer : VA 66 2100\\r\\n", "Order : VA ? 7\\r",
-                            "Answer : VA 7 1\\r\\n"));
+    EXPECT_THAT(ReadPlainLog("RS232.log"), ElementsAre("Order : VA ? 66\\r", "Answer : VA 66 2100\\r\\n",
+                                                       "Order : VA ? 7\\r", "Answer : VA 7 1\\r\\n"));
 }
 
 TEST_F(RawOrder, AFailureKeepsTheCommandIsLoggedAndClosesTheChannel)
