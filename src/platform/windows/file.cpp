@@ -13,8 +13,9 @@ namespace
 
 constexpr size_t kMaxTransfer = size_t{1} << 30;
 
-/// A writer that holds its turn longer than this is taken to hang, and the others write all the same.
-constexpr DWORD kAppendTurnMilliseconds = 10000;
+/// Far longer than a line takes to write. A writer that holds its turn longer is taken to hang, as in a debugger,
+/// and the others write all the same rather than wait for it.
+constexpr DWORD kAppendTurnMilliseconds = 1000;
 
 HANDLE ToHandle(FileHandle file)
 {
