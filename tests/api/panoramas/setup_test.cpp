@@ -103,7 +103,7 @@ TEST(SetUp, AnswersZeroOnceTheLinkAcceptsAndLogsItsOwnResult)
 
 TEST(SetUp, WritesTheCameraTextsEscapedSoThatTheyCannotForgeALine)
 {
-    if (RerunInChild({.environment = LoggingAt(3)}))
+    if (RerunInChild({.environment = LoggingAt(4)}))
         return;
     CameraSettings settings = SmallCamera(Model::KorvexM);
     settings.name = "CAM\r\n2024-01-31 23:59:59 - [OK] (0) Device: Forged";
@@ -114,7 +114,9 @@ TEST(SetUp, WritesTheCameraTextsEscapedSoThatTheyCannotForgeALine)
 
     const std::string name = "CAM\\r\\n2024-01-31 23:59:59 - [OK] (0) Device: Forged";
     EXPECT_THAT(ReadPlainLog("SDK.log"), ElementsAre("[OK] (0) Device: " + name + " [4\\t2] (A: A\\x01) - Unicast"));
-    EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf({"LoadconfigDevice " + name, "Disconnect " + name}));
+    const Lines expected = {"LoadconfigDevice " + name, "Disconnect " + name,
+                            "Checking Firmware for KorvexM : VA ? 66 returns \"VA 66 2100\\r\\n\"\r\n"};
+    EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf(expected));
 }
 
 TEST(SetUp, LogsTheMulticastModeAndPort)
