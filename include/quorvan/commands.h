@@ -18,10 +18,14 @@ typedef struct CameraVariablesRecord
 QC_ASSERT_SIZE(CameraVariablesRecord, 16);
 
 /// Exchanges one command of the application's own; the reply replaces it in the buffer of `length` bytes.
-/// In text mode both are terminated texts; otherwise `length` bytes are sent and received.
+/// In text mode the command is the text up to its terminator or to `length` bytes, whichever comes first, and the
+/// reply is a terminated text: one longer than `length` - 1 characters is cut to that and still answers QC_OK.
+/// Otherwise `length` bytes are sent and received. No byte past `length` is read.
 /// The text goes out exactly as given, so it carries its own line end, as in "VA ? 66\r".
 /// The two link arguments and the terminator, which may be null, reach the camera-link library unchanged. The
 /// library's own commands use a `length` of 64, link arguments 40 and 50, the terminator "\r\n" and text mode.
+/// RS232.log shows the command and the reply with their control characters escaped, as in "VA ? 66\\r".
+/// Sends commands: after a failed exchange the buffer keeps the command.
 QC_API int32_t QCX_SendRSOrder(QC_Handle device, char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,
                                const char* replyTerminator, uint8_t textMode);
 QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,

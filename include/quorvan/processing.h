@@ -61,11 +61,15 @@ QC_API int32_t QC_Denoise_getActivation(int32_t channel);
 QC_API int32_t QCX_Denoise_getStatus(QC_Handle device, int32_t channel);
 QC_API int32_t QC_Denoise_getStatus(int32_t channel);
 
-/// Reads the denoiser's settings. @return Its own result; QC_ERR_FAILED when it cannot be made.
+/// Reads the denoiser's settings. The record goes to the image-processing library unchanged, so set its `size` to
+/// sizeof(DenoiseSettings) first: the library may refuse a shorter one, as the simulator's does with QC_ERR_FAILED,
+/// touching none of it.
+/// @return Its own result; QC_ERR_FAILED when it cannot be made.
 QC_API int32_t QCX_Denoise_getSettings(QC_Handle device, DenoiseSettings* settings, int32_t channel);
 QC_API int32_t QC_Denoise_getSettings(DenoiseSettings* settings, int32_t channel);
 
-/// Changes the denoiser's settings. @return Its own result; QC_ERR_FAILED when it cannot be made.
+/// Changes the denoiser's settings, from a record whose `size` is set as for QCX_Denoise_getSettings().
+/// @return Its own result; QC_ERR_FAILED when it cannot be made.
 QC_API int32_t QCX_Denoise_setSettings(QC_Handle device, DenoiseSettings* settings, int32_t channel);
 QC_API int32_t QC_Denoise_setSettings(DenoiseSettings* settings, int32_t channel);
 

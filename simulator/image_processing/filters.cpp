@@ -12,6 +12,12 @@ auto Initialise(int64_t width, int64_t height)
     return [=](Filter& filter) { filter.pixelCount = width > 0 && height > 0 ? width * height : 0; };
 }
 
+/// A record says how long it is, and the library reads and writes none that is shorter than its own.
+bool IsWhole(const DenoiseSettings* settings)
+{
+    return settings != nullptr && settings->size >= sizeof(DenoiseSettings);
+}
+
 int32_t GetStatus(const Filter& filter)
 {
     return filter.pixelCount != 0 ? 0 : kNotInitialised;
@@ -94,11 +100,19 @@ int32_t IPR_Denoise_GetStatus(void* instance)
 
 int32_t IPR_Denoise_GetSettings(void* instance, DenoiseSettings* settings)
 {
-    return Library().denoisers.Run(__func__, instance, [&](const Filter& filter) { *settings = filter.settings; });
+    const auto read = [&](const Filter& filter) {
+        if (!IsWhole(settings))
+            return kFailed;
+        *settings = filter.settings;
+        return 0;
+    };
+    return Library().denoisers.Run(__func__, instance, read);
 }
 
 int32_t IPR_Denoise_SetSettings(void* instance, DenoiseSettings* settings)
 {
+    if (!IsWhole(settings))
+        return Library().denoisers.Run(__func__, instance, [](const Filter&) { return kFailed; });
     const auto store = [&](Filter& filter) { filter.settings = *settings; };
     return Library().denoisers.Run(__func__, instance, store, settings->wholeImage, settings->strength,
                                    settings->tuning[1]);

@@ -1,5 +1,7 @@
 // The entry points that do little more than take note of their arguments, and those that only have to exist.
 #include "link/library.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
 
 using namespace Simulator;
 
@@ -12,6 +14,15 @@ bool IsConnected(const Context& context)
 }
 
 void Accept(const Context&) {}
+
+/// The camera takes a table or a list only from a file that is there.
+auto FromFile(const char* path)
+{
+    return [=](const Context&) {
+        const auto status = path != nullptr ? ZRV::Platform::GetFileStatus(ZRV::Platform::Widen(path)) : std::nullopt;
+        return status && !status->isFolder;
+    };
+}
 
 } // namespace
 
@@ -52,12 +63,12 @@ extern "C" uint8_t SetIdleTime(void* handle, uintptr_t idleTime)
 
 extern "C" uint8_t DownLoadNUCTable(void* handle, const char* file, void* null1, void* null2)
 {
-    return ByteWithContext(__func__, handle, Accept, file, null1, null2);
+    return ByteWithContext(__func__, handle, FromFile(file), file, null1, null2);
 }
 
 extern "C" uint8_t DownLoadBadPixelsList(void* handle, const char* file, void* null1, void* null2)
 {
-    return ByteWithContext(__func__, handle, Accept, file, null1, null2);
+    return ByteWithContext(__func__, handle, FromFile(file), file, null1, null2);
 }
 
 extern "C" uint8_t UpLoadFirmware(void* handle, const char* utf8Path, QC_ProgressCallback progress, void* user)

@@ -28,26 +28,35 @@ ResultCode PassThroughChecked(QC_Handle handle, EntryPoint Link::*entryPoint, Ar
     return answer > 0 ? QC_OK : answer == 0 ? QC_ERR_FAILED : answer;
 }
 
+/// The same for an entry point that fills in what `out` points at, which must be there.
+template <class EntryPoint>
+ResultCode PassThroughReading(QC_Handle handle, EntryPoint Link::*entryPoint, void* out)
+{
+    if (handle == nullptr || out == nullptr)
+        return QC_ERR_ARGUMENT;
+    return PassThroughChecked(handle, entryPoint, out);
+}
+
 } // namespace
 
 int32_t QCX_GetDeviceConnection(QC_Handle handle, void* connection)
 {
-    return PassThroughChecked(handle, &Link::GetDeviceConnection, connection);
+    return PassThroughReading(handle, &Link::GetDeviceConnection, connection);
 }
 
 int32_t QCX_GetDeviceConnectionObject(QC_Handle handle, void* connection)
 {
-    return PassThroughChecked(handle, &Link::GetDeviceConnectionObject, connection);
+    return PassThroughReading(handle, &Link::GetDeviceConnectionObject, connection);
 }
 
 int32_t QCX_GetDeviceParameters(QC_Handle handle, void* parameters)
 {
-    return PassThroughChecked(handle, &Link::GetDeviceParameters, parameters);
+    return PassThroughReading(handle, &Link::GetDeviceParameters, parameters);
 }
 
 int32_t QCX_GetDeviceParametersObject(QC_Handle handle, void* parameters)
 {
-    return PassThroughChecked(handle, &Link::GetDeviceParametersObject, parameters);
+    return PassThroughReading(handle, &Link::GetDeviceParametersObject, parameters);
 }
 
 int32_t QCX_SetDeviceParameters(QC_Handle handle, const void* parameters)

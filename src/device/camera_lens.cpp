@@ -211,7 +211,7 @@ bool CCameraLens::CheckFirmware()
         log("Checking Firmware for %s : \r\n", name);
         if (const SerialReply reply = serial.Exchange("VA ? 66\r\n"); !reply.Failed())
         {
-            log("Checking Firmware for %s : VA ? 66 returns \"%s\"\r\n", name, reply.text);
+            log("Checking Firmware for %s : VA ? 66 returns \"%s\"\r\n", name, EscapeControls(reply.text));
             int32_t version = 0;
             const bool passed = reply.Scan("VA 66 %d", version) && version >= oldestFirmware;
             log("Checking Firmware for %s : %s\r\n", name, passed ? "OK" : "Not OK");

@@ -30,12 +30,19 @@ catch (...)
     // This runs in a destructor, where an exception would end the process.
 }
 
+/// A camera's texts come from the network, so they are written escaped and cannot make a line of their own.
+std::string Escaped(const char* text)
+{
+    return EscapeControls(TextOrEmpty(text));
+}
+
 void LogConnection(const DeviceConnection& record, ResultCode result)
 {
     CTextStream line;
     line.AppendTextA(result != QC_OK ? "[ERROR]" : "[OK]").AppendTextA(" (").AppendInt(result).AppendTextA(") ");
-    line.AppendTextA("Device: ").AppendTextA(record.name).AppendTextA(" [").AppendTextA(record.identification);
-    line.AppendTextA("] (A: ").AppendTextA(record.address).AppendTextA(")");
+    line.AppendTextA("Device: ").AppendTextA(Escaped(record.name).c_str()).AppendTextA(" [");
+    line.AppendTextA(Escaped(record.identification).c_str()).AppendTextA("] (A: ");
+    line.AppendTextA(Escaped(record.address).c_str()).AppendTextA(")");
     if (record.multicastMode != MulticastRequest::kOff)
         line.AppendTextA(" - Multicast (mode ")
             .AppendInt(record.multicastMode)
@@ -146,7 +153,7 @@ ResultCode CDevice::LoadConfigDevice(const DeviceConnection& record)
         if (!context)
             return QC_ERR_NO_LINK;
         ReadLostSectorValue();
-        Logger().LogStr(LogLevel::Result, "LoadconfigDevice %s", record.name);
+        Logger().Log(LogLevel::Result, "LoadconfigDevice %s", Escaped(record.name));
         if (CameraLink().InitUsingDeviceConnection(context->handle, &record) == 0)
             return QC_ERR_REFUSED;
 
@@ -202,7 +209,8 @@ ResultCode CDevice::Disconnect()
 
         if (const auto context = linkContext.Get())
         {
-            Logger().LogStr(LogLevel::Result, "Disconnect %s", hardwareRecord ? hardwareRecord->name : "<no device>");
+            Logger().Log(LogLevel::Result, "Disconnect %s",
+                         hardwareRecord ? Escaped(hardwareRecord->name) : std::string("<no device>"));
             CameraLink().Disconnect(context->handle);
             serial.MarkClosed();
         }

@@ -115,7 +115,9 @@ void CProfileFile::ReplaySerialScript(CSerialLink* serial) const
     const CFileHandleW log(GetScriptLogPath(), FileMode::Append);
     for (size_t start = 0, end = 0; (end = script.find('\r', start)) != std::string::npos; start = end + 1)
     {
-        const std::string_view command = std::string_view(script).substr(start, end + 1 - start);
+        // A command is a text, so a zero byte ends it, and the log shows what goes out.
+        const std::string_view line = std::string_view(script).substr(start, end + 1 - start);
+        const std::string_view command = line.substr(0, line.find('\0'));
         if (serial != nullptr)
             serial->Exchange(command, {.length = kMaxScriptSize});
         log.Write(AsBytes(command));

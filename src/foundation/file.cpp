@@ -9,6 +9,8 @@ CFileHandleW::CFileHandleW(const CHeapStringW& path, FileMode mode)
 {
     if (!path.IsEmpty())
         handle = Platform::OpenHandle(path.Get(), mode);
+    if (IsOpen() && mode == FileMode::Append)
+        appendedPath = path.Get();
 }
 
 void CFileHandleW::Close()
@@ -31,6 +33,8 @@ bool CFileHandleW::ReadExactly(std::span<uint8_t> bytes) const
 
 bool CFileHandleW::Write(Bytes bytes) const
 {
+    if (!appendedPath.empty())
+        return IsOpen() && Platform::AppendBytes(handle, appendedPath, std::as_bytes(bytes));
     return IsOpen() && Platform::WriteBytes(handle, std::as_bytes(bytes));
 }
 

@@ -23,11 +23,13 @@ public:
 
     /// Each of these fails on a file that is not open.
     bool ReadExactly(std::span<uint8_t> bytes) const;
+    /// Opened for appending, the bytes go to the end in one piece, also where other processes append to the file.
     bool Write(Bytes bytes) const;
     bool Flush() const;
 
 private:
     Platform::FileHandle handle = Platform::kNoFile;
+    std::u16string appendedPath; ///< Empty unless the file is open for appending.
 };
 
 class CFileHandleA : public CFileHandleW

@@ -119,6 +119,34 @@ bool EqualsIgnoringCase(std::string_view left, std::string_view right)
     return std::ranges::equal(left, right, {}, ToUpper, ToUpper);
 }
 
+std::string EscapeControls(std::string_view text)
+{
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    constexpr int kBitsPerHexDigit = 4;
+    constexpr unsigned char kLowDigit = 0xF;
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char character : text)
+    {
+        const auto code = static_cast<unsigned char>(character);
+        if (code >= kFirstPrintable && code != kDelete)
+            escaped += character;
+        else if (character == '\r')
+            escaped += "\\r";
+        else if (character == '\n')
+            escaped += "\\n";
+        else if (character == '\t')
+            escaped += "\\t";
+        else
+            escaped.append("\\x")
+                .append(1, kHexDigits[code >> kBitsPerHexDigit])
+                .append(1, kHexDigits[code & kLowDigit]);
+    }
+    return escaped;
+}
+
 std::string FormatList(std::string_view format, std::span<const FormatArgument> arguments)
 {
     std::string result;

@@ -23,6 +23,10 @@ std::basic_string_view<Char> TextOrEmpty(const Char* text)
 /// Compares ASCII letters without regard to case.
 bool EqualsIgnoringCase(std::string_view left, std::string_view right);
 
+/// Writes line ends and tabs as \r, \n and \t, and the other control characters as \xHH, so that a value from
+/// outside stays inside its line of a log. Other characters, backslashes among them, are kept.
+std::string EscapeControls(std::string_view text);
+
 struct FormatArgument
 {
     template <class Integer>

@@ -2,10 +2,7 @@
 
 #include "foundation/file.h"
 #include "foundation/path.h"
-#include "foundation/process_wide.h"
 #include "foundation/text_stream.h"
-
-#include <mutex>
 
 namespace ZRV
 {
@@ -22,9 +19,7 @@ bool AppendLine(const char16_t* fileName, const char* text)
     CTextStream line(kUsualLineSize);
     line.AppendStringW(FormatLogTime(TimeStamp::Now())).AppendSeparator().AppendTextA(text).AppendEndOfLine();
 
-    // One write, so that lines never mix. The lock is for Wine, where two appends at once can land on each other.
-    static ProcessWide<Platform::CriticalSection> lock;
-    const std::scoped_lock guard(*lock);
+    // One write, so that lines never mix, and taking turns with the other threads and processes that log here.
     return file.Write(AsBytes(DecodeTextToWide(line, CodePage::Ansi).Text()));
 }
 

@@ -39,10 +39,12 @@ std::string_view BoundedText(const char* text, size_t limit)
     return {text, length};
 }
 
+/// Line ends in a command or a reply are written escaped, so that every entry keeps to its line.
 void Record(std::string_view text, const char* trafficFormat, LogLevel level, const char* logFormat)
 {
-    AppendRS232Log(FormatText(trafficFormat, text).c_str());
-    Logger().Log(level, logFormat, text);
+    const std::string escaped = EscapeControls(text);
+    AppendRS232Log(FormatText(trafficFormat, escaped).c_str());
+    Logger().Log(level, logFormat, escaped);
 }
 
 } // namespace
@@ -67,7 +69,9 @@ SerialReply CSerialLink::Exchange(std::string_view command, const SerialOptions&
 
     std::string buffer(command);
     buffer.resize(std::max<size_t>(command.size(), options.length));
-    const ResultCode result = SerialSend(buffer.data(), options);
+    SerialOptions whole = options;
+    whole.length = static_cast<int32_t>(buffer.size());
+    const ResultCode result = SerialSend(buffer.data(), whole);
     return {result, std::string(BoundedText(buffer.data(), buffer.size()))};
 }
 
@@ -145,8 +149,9 @@ ResultCode CSerialLink::SerialSend(char* buffer, const SerialOptions& options)
         return QC_ERR_NOT_READY;
     }
 
+    // Nothing beyond the caller's length is read, even where a text has no terminator within it.
     const int32_t workSize = std::max(kMinWorkBufferSize, options.length);
-    const auto bufferText = [&] { return BoundedText(buffer, options.textMode ? workSize : options.length); };
+    const auto bufferText = [&] { return BoundedText(buffer, options.length); };
     const size_t commandSize = options.textMode ? bufferText().size() : options.length;
     // One more than the link may fill, so that a reply is always terminated.
     std::vector<char> work(size_t{1} + workSize);

@@ -41,6 +41,10 @@ void CloseFile(FileHandle file);
 std::optional<size_t> ReadBytes(FileHandle file, std::span<uint8_t> bytes);
 bool WriteBytes(FileHandle file, std::span<const std::byte> bytes);
 
+/// Writes the bytes at the end of a file opened for appending to `path`, in one piece. The threads and processes that
+/// append to one path this way take turns, since a plain append can land on another under Wine.
+bool AppendBytes(FileHandle file, const std::u16string& path, std::span<const std::byte> bytes);
+
 /// Returns once what was written is on the disk.
 bool FlushFile(FileHandle file);
 

@@ -25,6 +25,14 @@ TEST(FormatText, IsSafeWithMissingAndOddArguments)
     EXPECT_EQ(FormatText("%d %s %", 1), "1 % %");
 }
 
+TEST(EscapeControls, KeepsAValueOnItsLine)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(EscapeControls("VA 66 2100\r\n"), "VA 66 2100\\r\\n");
+    EXPECT_EQ(EscapeControls("a\tb\x01\x1F\x7F\0z"s), "a\\tb\\x01\\x1F\\x7F\\x00z");
+    EXPECT_EQ(EscapeControls("C:\\dir \xE9 ~"), "C:\\dir \xE9 ~");
+}
+
 TEST(ScanText, ReadsRepliesAndStopsAtTheFirstMisfit)
 {
     int32_t number = 0;

@@ -130,6 +130,45 @@ TEST(Logs, LinesOfSeveralThreadsStayWhole)
     EXPECT_TRUE(Sorted(ReadPlainLog("RS232.log")) == lines);
 }
 
+constexpr int kLinesPerWriter = 300;
+
+/// Writes numbered lines of some length into every log, once both writers have started.
+const Role kLogWriter("log writer", [] {
+    ConfiguredLogger logger("100", "");
+    const std::string writer = GetVariable("WRITER");
+    Announce("started " + writer);
+    ASSERT_TRUE(Await("write"));
+    for (int line = 0; line < kLinesPerWriter; ++line)
+    {
+        const std::string text = writer + " " + std::to_string(line) + " " + std::string(500, '.');
+        logger.Write(text.c_str());
+        AppendRS232Log(text.c_str());
+        AppendSDKLog(text.c_str());
+    }
+});
+
+TEST(Logs, ProcessesThatShareThemLoseNoLine)
+{
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    Lines expected;
+    for (const std::string writer : {"a", "b"})
+    {
+        writers.push_back(
+            std::make_unique<ChildProcess>(kLogWriter, ChildOptions{.environment = {{"WRITER", writer}}}));
+        ASSERT_TRUE(Await("started " + writer));
+        for (int line = 0; line < kLinesPerWriter; ++line)
+            expected.push_back(writer + " " + std::to_string(line) + " " + std::string(500, '.'));
+    }
+    Announce("write");
+    for (const auto& writer : writers)
+        EXPECT_TRUE(writer->Succeeds());
+
+    std::ranges::sort(expected);
+    EXPECT_TRUE(Sorted(ReadLoggerLines()) == expected);
+    EXPECT_TRUE(Sorted(ReadPlainLog("RS232.log")) == expected);
+    EXPECT_TRUE(Sorted(ReadPlainLog("SDK.log")) == expected);
+}
+
 TEST(PlainLogs, AreUtf16LinesInAFolderThatMustExist)
 {
     EXPECT_TRUE(AppendRS232Log("Order : ST ? 05\r"));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,17 @@ bool WriteBytes(FileHandle file, std::span<const std::byte> bytes)
         bytes = bytes.subspan(count);
     }
     return true;
+}
+
+bool AppendBytes(FileHandle file, const std::u16string& /*path*/, std::span<const std::byte> bytes)
+{
+    // Each open of the path has a lock of its own, so writers of other processes wait as well.
+    const int descriptor = static_cast<int>(file);
+    const bool locked = TEMP_FAILURE_RETRY(flock(descriptor, LOCK_EX)) == 0;
+    const bool written = WriteBytes(file, bytes);
+    if (locked)
+        flock(descriptor, LOCK_UN);
+    return written;
 }
 
 bool FlushFile(FileHandle file)

@@ -13,9 +13,32 @@ namespace
 
 constexpr size_t kMaxTransfer = size_t{1} << 30;
 
+/// Far longer than a line takes to write. A writer that holds its turn longer is taken to hang, as in a debugger,
+/// and the others write all the same rather than wait for it.
+constexpr DWORD kAppendTurnMilliseconds = 1000;
+
 HANDLE ToHandle(FileHandle file)
 {
     return reinterpret_cast<HANDLE>(file);
+}
+
+/// The name of the mutex that the appenders to a path share: a hash of the path, whose letters' case does not count.
+std::wstring AppendTurnName(const std::u16string& path)
+{
+    constexpr uint64_t kOffsetBasis = 14695981039346656037ULL;
+    constexpr uint64_t kPrime = 1099511628211ULL;
+    uint64_t hash = kOffsetBasis;
+    for (const char16_t character : path)
+    {
+        hash ^= character >= u'a' && character <= u'z' ? character - u'a' + u'A' : character;
+        hash *= kPrime;
+    }
+    constexpr int kBitsPerDigit = 4;
+    constexpr uint64_t kDigitMask = 0xF;
+    std::wstring name = L"Local\\QuorvanSDK.append.";
+    for (int shift = 64 - kBitsPerDigit; shift >= 0; shift -= kBitsPerDigit)
+        name += L"0123456789abcdef"[(hash >> shift) & kDigitMask];
+    return name;
 }
 
 } // namespace
@@ -80,6 +103,20 @@ bool WriteBytes(FileHandle file, std::span<const std::byte> bytes)
         bytes = bytes.subspan(count);
     }
     return true;
+}
+
+bool AppendBytes(FileHandle file, const std::u16string& path, std::span<const std::byte> bytes)
+{
+    const HANDLE turn = CreateMutexW(nullptr, FALSE, AppendTurnName(path).c_str());
+    // A writer that ended while it held the turn has left the file as it was: the turn is ours all the same.
+    const DWORD waited = turn != nullptr ? WaitForSingleObject(turn, kAppendTurnMilliseconds) : WAIT_FAILED;
+    const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    const bool written = WriteBytes(file, bytes);
+    if (held)
+        ReleaseMutex(turn);
+    if (turn != nullptr)
+        CloseHandle(turn);
+    return written;
 }
 
 bool FlushFile(FileHandle file)

@@ -44,8 +44,8 @@ TEST_F(RawOrder, OpensTheChannelOnceAndHandsItsArgumentsOn)
     EXPECT_THAT(ToStrings(Link().Calls("SendSerialCom")),
                 ElementsAre("SendSerialComVariableSize(*, VA ? 66\r, 8, 512, \n, 7, 9)",
                             "SendSerialComVariableSize(*, VA ? 7\r, 7, 600, \n, 7, 9)"));
-    EXPECT_THAT(ReadPlainLog("RS232.log"),
-                ElementsAre("Order : VA ? 66\r", "Answer : VA 66 2100\r\n", "Order : VA ? 7\r", "Answer : VA 7 1\r\n"));
+    EXPECT_THAT(ReadPlainLog("RS232.log"), ElementsAre("Order : VA ? 66\\r", "Answer : VA 66 2100\\r\\n",
+                                                       "Order : VA ? 7\\r", "Answer : VA 7 1\\r\\n"));
 }
 
 TEST_F(RawOrder, AFailureKeepsTheCommandIsLoggedAndClosesTheChannel)
@@ -56,10 +56,10 @@ TEST_F(RawOrder, AFailureKeepsTheCommandIsLoggedAndClosesTheChannel)
     EXPECT_EQ(SendText("ST 1 %s\r"), QC_ERR_SERIAL);
     EXPECT_EQ(buffer, "ST 1 %s\r");
     EXPECT_THAT(ReadPlainLog("RS232.log"),
-                ElementsAre("Order : ST 1 %s\r", "Failed to send : ST 1 %s\r", "Answer : ST 1 %s\r"));
-    EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf({"SerialSend : sending \"ST 1 %s\r\"",
-                                                          "SerialSend : failed to send \"ST 1 %s\r\"",
-                                                          "SerialSend : received \"ST 1 %s\r\""}));
+                ElementsAre("Order : ST 1 %s\\r", "Failed to send : ST 1 %s\\r", "Answer : ST 1 %s\\r"));
+    EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf({"SerialSend : sending \"ST 1 %s\\r\"",
+                                                          "SerialSend : failed to send \"ST 1 %s\\r\"",
+                                                          "SerialSend : received \"ST 1 %s\\r\""}));
 
     Link().Force("InitSerialCom", 0, 1);
     EXPECT_EQ(SendText("ST 1 2\r"), QC_ERR_SERIAL_OPEN);
@@ -77,6 +77,22 @@ TEST_F(RawOrder, AReplyThatFillsTheBufferIsCutAndTerminated)
         EXPECT_EQ(buffer, std::string(length - 1, 'x'));
         EXPECT_EQ(ReadPlainLog("RS232.log").back(), "Answer : " + buffer);
     }
+}
+
+TEST_F(RawOrder, ATextIsReadSentAndLoggedNoFurtherThanItsLength)
+{
+    // Without a terminator, exactly as long as its length: the sanitizer sees a byte too many.
+    EXPECT_EQ(Send("VA ? 66\r"), QC_OK);
+    EXPECT_EQ(buffer, "VA 66 2"s + '\0') << "a reply is cut to fit, and still succeeds";
+
+    // What lies beyond the length goes neither to the camera nor into the logs.
+    std::string memory = "VA ? 7\rSECRET";
+    EXPECT_EQ(QCX_SendRSOrder(rig, memory.data(), 7, 40, 50, "\r\n", 1), QC_OK);
+    EXPECT_EQ(memory, "VA 7 1"s + '\0' + "SECRET");
+
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("VA ? 66\r", "VA ? 7\r"));
+    EXPECT_THAT(ReadPlainLog("RS232.log"),
+                ElementsAre("Order : VA ? 66\\r", "Answer : VA 66 2", "Order : VA ? 7\\r", "Answer : VA 7 1"));
 }
 
 TEST_F(RawOrder, BytesGoBothWaysUnchangedAndAreLoggedNoFurtherThanTheyReach)
@@ -125,7 +141,7 @@ TEST_F(RawOrder, ThreadsGetTheirOwnRepliesAndNeverInterleaveInTheLog)
     const Lines lines = ReadPlainLog("RS232.log");
     ASSERT_EQ(std::ssize(lines), 2 * kThreads * kRounds);
     for (size_t line = 0; line < lines.size(); line += 2)
-        EXPECT_EQ(lines[line + 1], "Answer" + lines[line].substr("Order"s.size()) + '\n');
+        EXPECT_EQ(lines[line + 1], "Answer" + lines[line].substr("Order"s.size()) + "\\n");
 }
 
 } // namespace

@@ -125,5 +125,25 @@ TEST(PassThrough, ArgumentsReachTheLinkAndItsAnswerComesBack)
     }
 }
 
+TEST(PassThrough, AReadingNeedsAPlaceAndADownloadAFile)
+{
+    const auto getters = {QC_GetDeviceConnection, QC_GetDeviceConnectionObject, QC_GetDeviceParameters,
+                          QC_GetDeviceParametersObject};
+    for (const auto getter : getters)
+        EXPECT_EQ(getter(nullptr), QC_ERR_ARGUMENT);
+    EXPECT_EQ(QCX_GetDeviceConnection(nullptr, nullptr), QC_ERR_ARGUMENT);
+    EXPECT_THAT(ToStrings(Link().Calls()), testing::IsEmpty());
+
+    const std::string file = WriteFile(TestFolder() / "table", "1");
+    const std::string folder = WindowsPath(TestFolder());
+    for (const auto download : {QC_DownLoadNUCTable, QC_DownLoadBadPixelsList})
+    {
+        EXPECT_EQ(download(file.c_str()), 1);
+        for (const std::string& missing : {file + "2", folder, std::string()})
+            EXPECT_EQ(download(missing.c_str()), 0) << missing;
+        EXPECT_EQ(download(nullptr), 0);
+    }
+}
+
 } // namespace
 } // namespace Testing

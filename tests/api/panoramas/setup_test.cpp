@@ -101,6 +101,24 @@ TEST(SetUp, AnswersZeroOnceTheLinkAcceptsAndLogsItsOwnResult)
                                                      unusable, unusable, "[OK] (0) Device:  [] (A: ) - Unicast"));
 }
 
+TEST(SetUp, WritesTheCameraTextsEscapedSoThatTheyCannotForgeALine)
+{
+    if (RerunInChild({.environment = LoggingAt(4)}))
+        return;
+    CameraSettings settings = SmallCamera(Model::KorvexM);
+    settings.name = "CAM\r\n2024-01-31 23:59:59 - [OK] (0) Device: Forged";
+    settings.identification = "4\t2";
+    settings.address = "A\x01";
+    const Rig rig(settings, Rig::Start::Configured);
+    EXPECT_EQ(QCX_disconnect(rig), QC_OK);
+
+    const std::string name = "CAM\\r\\n2024-01-31 23:59:59 - [OK] (0) Device: Forged";
+    EXPECT_THAT(ReadPlainLog("SDK.log"), ElementsAre("[OK] (0) Device: " + name + " [4\\t2] (A: A\\x01) - Unicast"));
+    const Lines expected = {"LoadconfigDevice " + name, "Disconnect " + name,
+                            "Checking Firmware for KorvexM : VA ? 66 returns \"VA 66 2100\\r\\n\"\r\n"};
+    EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf(expected));
+}
+
 TEST(SetUp, LogsTheMulticastModeAndPort)
 {
     ASSERT_TRUE(StartNetwork());

@@ -204,7 +204,7 @@ TEST(Corrections, TheWholeImageIsDenoisedBeforeItsConversionWhenTheSettingsAskFo
     const Image bySector = bench.Turn();
     EXPECT_THAT(TakeCalls(), Not(Contains(wholeImage)));
 
-    DenoiseSettings settings{};
+    DenoiseSettings settings{.size = sizeof settings};
     ASSERT_EQ(QCX_Denoise_getSettings(bench, &settings, 0), 0);
     settings.wholeImage = 1;
     ASSERT_EQ(QCX_Denoise_setSettings(bench, &settings, 0), 0);

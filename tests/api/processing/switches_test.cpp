@@ -76,6 +76,31 @@ TEST(Switches, TheLibrarysAnswerIsPassedOnWhereThatIsPromised)
     EXPECT_THAT(ask(), ElementsAre(42, 42, 42, 42, 0, 0));
 }
 
+TEST(Switches, TheDenoiserReadsAndWritesNoRecordShorterThanItsOwn)
+{
+    constexpr uint64_t kShort = 16;
+    DenoiseSettings wanted{.size = sizeof wanted, .wholeImage = 1, .strength = 3.0F};
+    ASSERT_EQ(QC_Denoise_setSettings(&wanted, 0), 0);
+
+    // As long as its size says, so that the sanitizer sees a byte too many.
+    std::vector<uint64_t> exact(kShort / sizeof(uint64_t));
+    exact[0] = kShort;
+    auto* const cut = reinterpret_cast<DenoiseSettings*>(exact.data());
+    EXPECT_EQ(QC_Denoise_getSettings(cut, 0), QC_ERR_FAILED);
+    EXPECT_EQ(QC_Denoise_setSettings(cut, 0), QC_ERR_FAILED);
+
+    // A whole record whose size is too small keeps what lies beyond it.
+    DenoiseSettings small{.size = kShort, .wholeImage = 7};
+    EXPECT_EQ(QC_Denoise_getSettings(&small, 0), QC_ERR_FAILED);
+    EXPECT_EQ(small.wholeImage, 7);
+    EXPECT_EQ(QC_Denoise_setSettings(&small, 0), QC_ERR_FAILED);
+
+    DenoiseSettings read{.size = sizeof read};
+    EXPECT_EQ(QC_Denoise_getSettings(&read, 0), 0);
+    EXPECT_EQ(read.wholeImage, 1);
+    EXPECT_EQ(read.strength, 3.0F);
+}
+
 using SwitchesInCapture = TestWithParam<Model>;
 
 // The one has the whole chain in graphics memory, and the other a head that tilts.

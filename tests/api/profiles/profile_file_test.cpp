@@ -5,6 +5,7 @@ namespace Testing
 namespace
 {
 
+using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -176,6 +177,16 @@ TEST(ProfileFile, SendsTheLongestScriptLineWithOrWithoutALog)
         EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre(line));
         EXPECT_EQ(ReadScriptLog(), line);
     }
+}
+
+TEST(ProfileFile, LogsOfAScriptLineWithAZeroByteWhatWasSent)
+{
+    // The camera never answers a command without its line end, so the channel opens again for the next.
+    const Rig rig(SmallCamera(Model::Demonstrator), Rig::Start::Configured);
+    EXPECT_EQ(Load(rig, Chunk(kScript, "GAIN 1\0ST 5 6\rTINT 2\r"s)), QC_OK);
+    EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("GAIN 1", "TINT 2\r"));
+    EXPECT_EQ(Simulator::Link().Count("InitSerialCom"), 2);
+    EXPECT_EQ(ReadScriptLog(), "GAIN 1TINT 2\r");
 }
 
 TEST(ProfileFile, CanBeLoadedWhileImagesFlow)

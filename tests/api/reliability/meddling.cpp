@@ -44,7 +44,7 @@ void ChangeLook(QC_Handle device, Dice& dice)
 void ChangeDenoiser(QC_Handle device, Dice& dice)
 {
     const int32_t channel = dice.Below(2);
-    DenoiseSettings settings{};
+    DenoiseSettings settings{.size = sizeof settings};
     QCX_Denoise_setActivation(device, !dice.OneIn(3), channel);
     QCX_Denoise_getSettings(device, &settings, channel);
     settings.wholeImage = dice.Below(2);
