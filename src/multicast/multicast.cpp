@@ -173,8 +173,10 @@ void CMulticast::AnswerSlave(const MulticastMessage& message)
 void CMulticast::FollowMaster(const MulticastMessage& message)
 {
     using enum MessageType;
-    if (IsOneOf(message.type, NucStart, NucEnd))
-        processing.skipFrames = message.type == NucStart;
+    if (message.type == NucStart)
+        processing.BeginMasterCorrection();
+    else if (message.type == NucEnd)
+        processing.skipFrames = false;
     else if (IsOneOf(message.type, NucTable0, NucTable1))
         TakeTablePart(message.type == NucTable0 ? 0 : 1, message.payload);
     else

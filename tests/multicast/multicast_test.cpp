@@ -3,6 +3,7 @@
 #include "multicast/multicast.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/logs.h"
 #include "support/sandbox.h"
 #include "support/wait.h"
 
@@ -182,6 +183,26 @@ TEST_F(Coordinator, ASlaveTakesOnlyFiniteTiltsWithinTheirRange)
     constexpr MasterTiltState kAtTheTop{45, -20, 45, 1};
     multicast.Receive(Message(7, BytesOf(kAtTheTop)));
     EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kAtTheTop));
+}
+
+TEST_F(Coordinator, ASlaveTakesFramesAgainWhenTheEndOfACorrectionNeverComes)
+{
+    if (Testing::RerunInChild({.environment = Testing::LoggingAt(2)}))
+        return;
+    Logger().Configure("SDK");
+    ASSERT_EQ(Start(false), QC_OK);
+    multicast.Receive(Message(1));
+    EXPECT_TRUE(processing.IsSkippingForMaster());
+    multicast.Receive(Message(2));
+    EXPECT_FALSE(processing.IsSkippingForMaster());
+    EXPECT_THAT(Testing::ReadLoggerLines(), testing::IsEmpty());
+
+    processing.longestMasterCorrection = 0s;
+    multicast.Receive(Message(1));
+    EXPECT_FALSE(processing.IsSkippingForMaster());
+    EXPECT_FALSE(processing.skipFrames);
+    EXPECT_THAT(Testing::ReadLoggerLines(),
+                testing::ElementsAre("Multicast : no end of the master's correction after 0 s, frames taken again"));
 }
 
 TEST_F(Coordinator, AnInterfaceThatIsNotThereLeavesNothingOpen)
