@@ -161,6 +161,7 @@ private:
     void CloseLink();
     void TakeLinkGeometry();
     void JoinMulticast(const MulticastRequest& request);
+    void ConfigureMulticast(const MulticastRequest& request);
 
     // capture.cpp. These two are for Reconfigure(), and answer whether capture was running.
     bool HaltCapture();
