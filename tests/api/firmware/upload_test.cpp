@@ -187,6 +187,39 @@ TEST_F(FirmwareUpload, NeitherASecondRequestNorAnExceptionDisturbsARunningOne)
     EXPECT_TRUE(rig.camera.Flash() == FlashHolding(1024));
 }
 
+TEST_F(FirmwareUpload, HoldsTheSerialChannelFromTheBootLoadersEntryToItsExit)
+{
+    // Block 3 waits until the other commands have been tried.
+    std::atomic<bool> tried = false;
+    Simulator::Link().OnCall([&, exchanges = std::make_shared<int32_t>(0)](const Simulator::Call& call) {
+        if (call.function == "SendSerialComVariableSize" && ++*exchanges == 8 + 3)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return tried.load(); }));
+        }
+    });
+    std::array<char, 64> order{"VA ? 36\r"};
+    CameraVariablesRecord variables{};
+    const auto others = [&] {
+        return std::array{QCX_SendRSOrder(rig, order.data(), 64, 40, 50, "\r\n", 1), QCX_setGain(rig, 3, 0),
+                          QCX_getHardwareVariable(rig, &variables)};
+    };
+    const auto tryOthers = [&](int32_t done) {
+        if (done >= 50 && !tried)
+        {
+            EXPECT_THAT(others(), testing::Each(QC_ERR_BUSY));
+            tried = true;
+        }
+    };
+    EXPECT_EQ(Upload(rig, WriteHex(4096), tryOthers), QC_OK);
+    EXPECT_TRUE(tried);
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_EQ(std::ranges::count(commands, "B\2\0F"s), 8);
+    EXPECT_EQ(commands.size(), 8U + 8U + 2U);
+
+    EXPECT_THAT(others(), testing::Each(QC_OK));
+    EXPECT_THAT(TakeCommands(), testing::Contains("VA ? 36\r"));
+}
+
 TEST(FirmwareRoute, TheLinkUploadsForTheLargerKorvexesAndEveryRbfFile)
 {
     const std::tuple<Model, std::string, bool> cases[] = {
