@@ -228,6 +228,7 @@ private:
     Platform::CriticalSection captureLock;       ///< Held while the link is told to start or stop.
     Platform::CriticalSection linkLock;          ///< Held while a context is opened or given up.
     DeviceConnection* hardwareRecord = nullptr;  ///< The instance's own clone.
+    Guarded<std::string> cameraAddress;          ///< The record's address, or its name: which camera it is.
 
     CMulticast multicast{*this, processing,
                          [this](bool withMovement) { return DescribeTilt(withMovement ? GetTiltMovement() : 0); }};

@@ -220,37 +220,86 @@ TEST_F(FirmwareUpload, HoldsTheSerialChannelFromTheBootLoadersEntryToItsExit)
     EXPECT_THAT(TakeCommands(), testing::Contains("VA ? 36\r"));
 }
 
+TEST_F(FirmwareUpload, ASecondUploadToTheCameraFromAnyInstanceSendsNothing)
+{
+    const QC_Handle other = QCX_newInstance("Other");
+    ASSERT_EQ(rig.Configure(other), QC_OK);
+    rig.camera.TakeCommands();
+    const std::string path = WriteHex(4096);
+    const auto disturb = [&](int32_t done) {
+        if (done >= 50)
+        {
+            EXPECT_EQ(std::async([&] { return Upload(other, path); }).get(), QC_ERR_FAILED);
+        }
+    };
+    EXPECT_EQ(Upload(rig, path, disturb), QC_OK);
+    EXPECT_EQ(std::ranges::count(TakeCommands(), "e"s), 2);
+    EXPECT_TRUE(rig.camera.Flash() == FlashHolding(4096));
+
+    EXPECT_EQ(Upload(other, path), QC_OK) << "the camera is free again";
+    QCX_CleanUp(other);
+    EXPECT_EQ(QCX_freeInstance(other), QC_OK);
+}
+
+/// A file of its own for each case, which the link's calls can be told by.
+std::string WriteFirmware(const std::string& name)
+{
+    return WriteFile(TestFolder() / "firmware" / name, "firmware");
+}
+
 TEST(FirmwareRoute, TheLinkUploadsForTheLargerKorvexesAndEveryRbfFile)
 {
     const std::tuple<Model, std::string, bool> cases[] = {
         {Model::KorvexS, "caf\xC3\xA9.hex", true}, {Model::KorvexX, "fw", true},
-        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "C:\\v1.2\\fw.old.rbf", true},
+        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "fw.old.rbf", true},
         {Model::Demonstrator, "fw.rbf", true},     {Model::Demonstrator, "fw.hex", false},
     };
-    for (const auto& [model, path, throughLink] : cases)
+    for (const auto& [model, name, throughLink] : cases)
     {
         const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        const std::string path = WriteFirmware(name);
         Simulator::Link().ClearCalls();
         int32_t latest = 0;
         EXPECT_EQ(Upload(rig, path, [&](int32_t done) { latest = done; }), QC_OK);
         EXPECT_EQ(latest, throughLink ? 100 : 0) << path;
         EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), throughLink ? 1 : 0) << path;
         for (const Simulator::Call& call : Simulator::Link().Calls("UpLoadFirmware"))
             EXPECT_EQ(call.Text(1), path);
     }
 }
 
+TEST(FirmwareRoute, AFileThatGivesNothingIsRefusedBeforeAnythingIsSent)
+{
+    WriteFirmware("inside.rbf");
+    const std::string paths[] = {WindowsPath(TestFolder() / "missing.rbf"), WriteFile(TestFolder() / "empty.rbf", ""),
+                                 WindowsPath(TestFolder() / "firmware"), WindowsPath(TestFolder() / "missing.hex")};
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexU, Model::KorvexM, Model::Demonstrator})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        Simulator::Link().ClearCalls();
+        for (const std::string& path : paths)
+            EXPECT_EQ(Upload(rig, path, [](int32_t) { ADD_FAILURE() << "no progress without a file"; }),
+                      QC_ERR_UNAVAILABLE)
+                << path;
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 0);
+        EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+    }
+    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), paths[0]), QC_ERR_UNAVAILABLE);
+}
+
 TEST(FirmwareRoute, TheLinkMayRefuseOrBeMissingAndASlaveUploadsNothing)
 {
     const Rig rig(SmallCamera(Model::KorvexS));
+    const std::string path = WriteFirmware("fw.rbf");
     Simulator::Link().Force("UpLoadFirmware", 0);
-    EXPECT_EQ(Upload(rig, "fw.rbf"), QC_ERR_FAILED);
+    EXPECT_EQ(Upload(rig, path), QC_ERR_FAILED);
 
     ASSERT_TRUE(rig.camera.ReportMaster(0));
-    EXPECT_EQ(Upload(rig, "fw.rbf"), QC_OK);
+    EXPECT_EQ(Upload(rig, path), QC_OK);
     EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 1);
 
-    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), "fw.rbf"), QC_ERR_NO_LINK);
+    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), path), QC_ERR_NO_LINK);
 }
 
 } // namespace
