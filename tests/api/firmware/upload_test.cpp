@@ -288,6 +288,30 @@ TEST(FirmwareRoute, AFileThatGivesNothingIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), paths[0]), QC_ERR_UNAVAILABLE);
 }
 
+TEST(FirmwareRoute, TheLinkIsGivenOneUploadToACameraAtATime)
+{
+    const std::string path = WriteFirmware("fw.rbf");
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexU})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        const QC_Handle other = QCX_newInstance("Other");
+        ASSERT_EQ(rig.Configure(other), QC_OK);
+        Simulator::Link().ClearCalls();
+        int32_t disturbed = 0;
+        const auto disturb = [&](int32_t) {
+            if (disturbed++ == 0)
+            {
+                EXPECT_EQ(std::async([&] { return Upload(other, path); }).get(), QC_ERR_FAILED);
+            }
+        };
+        EXPECT_EQ(Upload(rig, path, disturb), QC_OK);
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 1);
+        EXPECT_EQ(Upload(other, path), QC_OK);
+        QCX_CleanUp(other);
+        EXPECT_EQ(QCX_freeInstance(other), QC_OK);
+    }
+}
+
 TEST(FirmwareRoute, TheLinkMayRefuseOrBeMissingAndASlaveUploadsNothing)
 {
     const Rig rig(SmallCamera(Model::KorvexS));
