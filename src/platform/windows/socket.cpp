@@ -1,5 +1,6 @@
 #include "platform/socket.h"
 
+#include <atomic>
 #include <bit>
 
 #include <cstring>
@@ -25,16 +26,21 @@ bool SetOption(SOCKET socket, int level, int name, const Value& value)
     return setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
 }
 
-/// Windows Sockets offers the reception that tells a datagram's destination only through a pointer.
-LPFN_WSARECVMSG FindReceiveMessage(SOCKET socket)
+/// Windows Sockets offers the reception that tells a datagram's destination only through a pointer, which a socket
+/// gives. The same function serves every socket.
+std::atomic<LPFN_WSARECVMSG> receiveMessage = nullptr;
+
+bool FindReceiveMessage(SOCKET socket)
 {
     GUID identifier = WSAID_WSARECVMSG;
     LPFN_WSARECVMSG function = nullptr;
     DWORD size = 0;
     if (WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &identifier, sizeof identifier, &function, sizeof function,
-                 &size, nullptr, nullptr) != 0)
-        return nullptr;
-    return function;
+                 &size, nullptr, nullptr) != 0 ||
+        function == nullptr)
+        return false;
+    receiveMessage = function;
+    return true;
 }
 
 std::optional<Ipv4Address> FindDestination(const WSAMSG& message)
@@ -89,7 +95,7 @@ bool DatagramSocket::Join(Ipv4Address group, Ipv4Address localInterface, uint16_
     const sockaddr_in local = MakeAddress(localInterface, port);
     const ip_mreq membership{std::bit_cast<in_addr>(group), local.sin_addr};
     // Windows lets a socket hear every group that any socket of the machine joined on its port.
-    return FindReceiveMessage(handle) != nullptr && SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE}) &&
+    return FindReceiveMessage(handle) && SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE}) &&
            SetOption(handle, IPPROTO_IP, IP_PKTINFO, DWORD{TRUE}) &&
            bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
            SetOption(handle, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
@@ -118,7 +124,7 @@ DatagramSocket::Reception DatagramSocket::Receive(std::span<uint8_t> buffer, Dur
     if (ready <= 0)
         return {ready == 0 ? Outcome::Nothing : Outcome::Failed};
 
-    static const LPFN_WSARECVMSG receiveMessage = FindReceiveMessage(handle);
+    const LPFN_WSARECVMSG receive = receiveMessage;
     WSABUF content{static_cast<ULONG>(buffer.size()), reinterpret_cast<char*>(buffer.data())};
     alignas(WSACMSGHDR) std::array<char, WSA_CMSG_SPACE(sizeof(IN_PKTINFO))> control{};
     WSAMSG message{};
@@ -126,7 +132,7 @@ DatagramSocket::Reception DatagramSocket::Receive(std::span<uint8_t> buffer, Dur
     message.dwBufferCount = 1;
     message.Control = {static_cast<ULONG>(control.size()), control.data()};
     DWORD size = 0;
-    if (receiveMessage == nullptr || receiveMessage(handle, &message, &size, nullptr, nullptr) != 0)
+    if (receive == nullptr || receive(handle, &message, &size, nullptr, nullptr) != 0)
         return {WSAGetLastError() == WSAEMSGSIZE ? Outcome::Nothing : Outcome::Failed};
     const auto destination = FindDestination(message);
     if ((message.dwFlags & MSG_TRUNC) != 0 || !destination)
