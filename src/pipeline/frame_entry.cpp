@@ -123,22 +123,24 @@ void CPRO::OnLinkInfo(void* user, int32_t kind, ...)
 
 void CPRO::BeginMasterCorrection()
 {
-    masterCorrectionEnd.Set(Deadline(longestMasterCorrection));
-    skipFrames = true;
+    // Under the deadline's lock, so that the end of an earlier correction that was overdue cannot undo this start.
+    masterCorrectionEnd.Update([&](Deadline& end) {
+        end = Deadline(longestMasterCorrection);
+        skipFrames = true;
+    });
 }
 
 bool CPRO::IsSkippingForMaster()
 {
     if (!skipFrames || owner.master)
         return false;
-    if (!masterCorrectionEnd.Get().HasPassed())
-        return true;
-    if (skipFrames.exchange(false))
-    {
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(longestMasterCorrection.load()).count();
-        Logger().Log(LogLevel::Warning, "Multicast : no end of the master's correction after %d s, frames taken again",
-                     static_cast<int32_t>(seconds));
-    }
+    const bool overdue =
+        masterCorrectionEnd.Update([&](const Deadline& end) { return end.HasPassed() && skipFrames.exchange(false); });
+    if (!overdue)
+        return skipFrames;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(longestMasterCorrection.load()).count();
+    Logger().Log(LogLevel::Warning, "Multicast : no end of the master's correction after %d s, frames taken again",
+                 static_cast<int32_t>(seconds));
     return false;
 }
 
