@@ -9,7 +9,8 @@
 /// - Functions may be called from any thread, also from a callback, unless they say otherwise.
 /// - A function marked "Sends commands" blocks until the camera has answered. It opens the serial channel when
 ///   needed, and can therefore answer a *serial result*: QC_ERR_NOT_MASTER on a slave, QC_ERR_NOT_READY without a
-///   camera link, QC_ERR_SERIAL_OPEN, QC_ERR_SERIAL, or QC_ERR_REPLY for an answer that cannot be read. Where the
+///   camera link, QC_ERR_SERIAL_OPEN, QC_ERR_SERIAL, QC_ERR_REPLY for an answer that cannot be read, or
+///   QC_ERR_BUSY, with nothing sent, while a firmware upload holds the channel (firmware.h). Where the
 ///   function names other results, those hold: QCX_SetSectorScanSettings(), for one, sends nothing and answers QC_OK
 ///   before a set-up, and on a slave the bearing functions answer QC_ERR_SERIAL, with the one exception that
 ///   motion.h names.
@@ -75,7 +76,7 @@ enum
     QC_ERR_NOT_OBTAINED = -11,   ///< The callback list stayed locked, or a camera variable did not read.
     QC_ERR_ABSENT = -12,         ///< An optional library, a partner instance or a camera feature is missing.
     QC_ERR_BUFFER_SIZE = -13,    ///< The caller's buffer is too small.
-    QC_ERR_BUSY = -14,           ///< Not now: a context is open, capture runs, or the caller is a callback.
+    QC_ERR_BUSY = -14,           ///< Not now: a context is open, capture or an upload runs, or it is a callback.
     QC_ERR_NO_MEMORY = -15,      ///< No memory for a multicast message.
     QC_ERR_SOCKET = -16,         ///< A multicast socket failed.
     QC_ERR_NOT_MASTER = -17,     ///< The instance is a slave, and only the master commands the camera.

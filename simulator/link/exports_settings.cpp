@@ -74,9 +74,15 @@ extern "C" uint8_t DownLoadBadPixelsList(void* handle, const char* file, void* n
 extern "C" uint8_t UpLoadFirmware(void* handle, const char* utf8Path, QC_ProgressCallback progress, void* user)
 {
     const auto upload = [&](const Context&) {
+        // A camera is given nothing from a file that is missing or empty.
+        const auto file = ZRV::Platform::GetFileStatus(
+            ZRV::Platform::Widen(utf8Path != nullptr ? utf8Path : "", ZRV::Platform::CodePage::Utf8));
+        if (!file || file->isFolder || file->size == 0)
+            return 0;
         constexpr int32_t kTotal = 100;
         for (int32_t done = 0; progress != nullptr && done <= kTotal; done += kTotal / 2)
             progress(user, kTotal, done);
+        return 1;
     };
     return ByteWithContext(__func__, handle, upload, utf8Path, progress, user);
 }

@@ -36,7 +36,8 @@ std::string Escaped(const char* text)
     return EscapeControls(TextOrEmpty(text));
 }
 
-void LogConnection(const DeviceConnection& record, ResultCode result)
+/// @param port The one in use, which config.csv chooses: the record's own is not.
+void LogConnection(const DeviceConnection& record, ResultCode result, uint16_t port)
 {
     CTextStream line;
     line.AppendTextA(result != QC_OK ? "[ERROR]" : "[OK]").AppendTextA(" (").AppendInt(result).AppendTextA(") ");
@@ -44,10 +45,7 @@ void LogConnection(const DeviceConnection& record, ResultCode result)
     line.AppendTextA(Escaped(record.identification).c_str()).AppendTextA("] (A: ");
     line.AppendTextA(Escaped(record.address).c_str()).AppendTextA(")");
     if (record.multicastMode != MulticastRequest::kOff)
-        line.AppendTextA(" - Multicast (mode ")
-            .AppendInt(record.multicastMode)
-            .AppendTextA(") port ")
-            .AppendInt(record.multicastPort);
+        line.AppendTextA(" - Multicast (mode ").AppendInt(record.multicastMode).AppendTextA(") port ").AppendInt(port);
     else
         line.AppendTextA(" - Unicast");
     AppendSDKLog(DecodeTextToNarrow(line).Get());
@@ -158,9 +156,11 @@ ResultCode CDevice::LoadConfigDevice(const DeviceConnection& record)
             return QC_ERR_REFUSED;
 
         TakeLinkGeometry();
-        LogConnection(record, SetupDevice(record));
-        JoinMulticast({record.multicastMode, record.multicastRole == kMasterRole,
-                       std::string(TextOrEmpty(record.multicastGroup))});
+        const ResultCode result = SetupDevice(record);
+        ConfigureMulticast({record.multicastMode, record.multicastRole == kMasterRole,
+                            std::string(TextOrEmpty(record.multicastGroup))});
+        LogConnection(record, result, multicast.GetPort());
+        multicast.Start();
         return QC_OK;
     });
 }
@@ -240,11 +240,16 @@ void CDevice::TakeLinkGeometry()
 
 void CDevice::JoinMulticast(const MulticastRequest& request)
 {
+    ConfigureMulticast(request);
+    multicast.Start();
+}
+
+void CDevice::ConfigureMulticast(const MulticastRequest& request)
+{
     multicast.Configure(request);
     // The set-up may have opened the channel before the role was known.
     if (!master)
         serial.MarkClosed();
-    multicast.Start();
 }
 
 } // namespace ZRV::SDK

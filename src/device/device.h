@@ -161,6 +161,7 @@ private:
     void CloseLink();
     void TakeLinkGeometry();
     void JoinMulticast(const MulticastRequest& request);
+    void ConfigureMulticast(const MulticastRequest& request);
 
     // capture.cpp. These two are for Reconfigure(), and answer whether capture was running.
     bool HaltCapture();
@@ -227,6 +228,7 @@ private:
     Platform::CriticalSection captureLock;       ///< Held while the link is told to start or stop.
     Platform::CriticalSection linkLock;          ///< Held while a context is opened or given up.
     DeviceConnection* hardwareRecord = nullptr;  ///< The instance's own clone.
+    Guarded<std::string> cameraAddress;          ///< The record's address, or its name: which camera it is.
 
     CMulticast multicast{*this, processing,
                          [this](bool withMovement) { return DescribeTilt(withMovement ? GetTiltMovement() : 0); }};

@@ -165,6 +165,8 @@ void CDevice::SetupScanningCamera(int32_t gain)
 void CDevice::KeepHardwareRecord(DeviceConnection* clone)
 {
     hardware.Set(clone != nullptr ? std::optional(*clone) : std::nullopt);
+    const std::string_view address = clone != nullptr ? TextOrEmpty(clone->address) : "";
+    cameraAddress.Set(std::string(!address.empty() || clone == nullptr ? address : TextOrEmpty(clone->name)));
     if (DeviceConnection* const old = std::exchange(hardwareRecord, clone))
         old->methods->Destroy(old);
 }

@@ -76,6 +76,8 @@ void CFWUploader::UploadThread()
     }
     status = kLoaded;
 
+    // The boot loader takes whatever comes between its steps for a step of its own.
+    const CSerialLink::Reservation reservation(serial);
     verified = (skipBootEntry || EnterBootLoader()) && WriteImage(buffer);
     if (verified || abort || status < kErasing)
     {

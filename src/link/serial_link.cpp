@@ -49,6 +49,24 @@ void Record(std::string_view text, const char* trafficFormat, LogLevel level, co
 
 } // namespace
 
+CSerialLink::Reservation::Reservation(CSerialLink& link) : link(link)
+{
+    const std::scoped_lock guard(link.lock);
+    link.reservedBy = std::this_thread::get_id();
+}
+
+CSerialLink::Reservation::~Reservation()
+{
+    const std::scoped_lock guard(link.lock);
+    link.reservedBy = std::thread::id();
+}
+
+bool CSerialLink::IsReservedElsewhere() const
+{
+    const std::thread::id holder = reservedBy;
+    return holder != std::thread::id() && holder != std::this_thread::get_id();
+}
+
 bool SerialReply::Echoes(std::string_view command) const
 {
     return FirstLine(text) == FirstLine(command);
@@ -86,8 +104,9 @@ EscResult CSerialLink::SerialExchangeEscFrame(const EscFrame& frame, EscReplyPay
     const std::scoped_lock guard(lock);
     const auto context = owner.linkContext.Get();
     EscFrame reply = frame;
-    if (!context || CameraLink().SendSerialComFixedSize(context->handle, reply.data(), kSize, kSize, kSize,
-                                                        SerialOptions().linkArg1) == 0)
+    if (!context || IsReservedElsewhere() ||
+        CameraLink().SendSerialComFixedSize(context->handle, reply.data(), kSize, kSize, kSize,
+                                            SerialOptions().linkArg1) == 0)
         return EscResult::ExchangeFailed;
 
     if (reply.front() != kEscape || reply[Esc::kAddress] != frame[Esc::kAddress] ||
@@ -110,8 +129,12 @@ ResultCode CSerialLink::SerialConnect()
 {
     if (!owner.master)
         return QC_ERR_NOT_MASTER;
+    if (IsReservedElsewhere())
+        return QC_ERR_BUSY;
 
     const std::scoped_lock guard(lock);
+    if (IsReservedElsewhere())
+        return QC_ERR_BUSY;
     if (connected)
         return QC_OK;
     const auto context = owner.linkContext.Get();
@@ -141,7 +164,12 @@ void CSerialLink::SelectScanningCamera()
 
 ResultCode CSerialLink::SerialSend(char* buffer, const SerialOptions& options)
 {
+    // Known at once, not after the exchange of a block.
+    if (IsReservedElsewhere())
+        return QC_ERR_BUSY;
     const std::scoped_lock guard(lock);
+    if (IsReservedElsewhere())
+        return QC_ERR_BUSY;
     const auto context = owner.linkContext.Get();
     if (!context)
     {

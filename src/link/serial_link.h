@@ -5,6 +5,7 @@
 #include "foundation/format.h"
 
 #include <span>
+#include <thread>
 
 namespace ZRV::SDK
 {
@@ -61,10 +62,25 @@ enum class EscResult
     Malformed = 2
 };
 
-/// Any thread may use it. One exchange is made at a time; a sequence of them is not atomic.
+/// Any thread may use it. One exchange is made at a time; a sequence of them is not atomic, unless a Reservation
+/// holds the channel for it.
 class CSerialLink
 {
 public:
+    /// While it lives, the channel is the thread's that made it: it waits for an exchange under way, and from then on
+    /// other threads' commands answer QC_ERR_BUSY, or EscResult::ExchangeFailed, with nothing sent.
+    class Reservation
+    {
+    public:
+        explicit Reservation(CSerialLink& link);
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+        ~Reservation();
+
+    private:
+        CSerialLink& link;
+    };
+
     explicit CSerialLink(const DeviceState& owner) : owner(owner) {}
 
     /// Opens the channel when it is closed, then exchanges one command. The reply replaces it in the buffer.
@@ -87,10 +103,12 @@ private:
     ResultCode SerialSend(char* buffer, const SerialOptions& options);
     ResultCode EnsureConnected() { return connected ? QC_OK : SerialConnect(); }
     void SelectScanningCamera();
+    bool IsReservedElsewhere() const;
 
     const DeviceState& owner;
     std::atomic<bool> connected = false;
-    Platform::CriticalSection lock; ///< Held for a whole exchange. Guards the settings.
+    Platform::CriticalSection lock;            ///< Held for a whole exchange. Guards the settings.
+    std::atomic<std::thread::id> reservedBy{}; ///< Changed under the lock.
     SerialSettings settings;
 };
 

@@ -1,5 +1,7 @@
 #include "multicast/multicast.h"
 
+#include <cmath>
+
 namespace ZRV::SDK
 {
 namespace
@@ -18,6 +20,15 @@ bool ServesTables(CameraType type)
 {
     using enum CameraType;
     return !IsOneOf(type, QuorvanHD, KorvexUInfrared, KorvexS, KorvexX, KorvexU);
+}
+
+/// The slave's tilt functions answer what it says, so it must be an angle that the head can have.
+bool IsPlausible(const MasterTiltState& state)
+{
+    const double tilt = state.tilt;
+    const double lowest = state.lowest;
+    const double highest = state.highest;
+    return std::isfinite(lowest) && std::isfinite(highest) && lowest <= tilt && tilt <= highest;
 }
 
 } // namespace
@@ -116,12 +127,14 @@ void CMulticast::ReceiveLoop()
 {
     using Outcome = Platform::DatagramSocket::Outcome;
     std::vector<uint8_t> buffer(maxMessageSize);
+    const Platform::Ipv4Address group = settings.Get().group;
     while (!stopRequested)
     {
-        const auto [outcome, size] = receiveSocket.Receive(buffer, kStopPoll);
+        const auto [outcome, size, destination] = receiveSocket.Receive(buffer, kStopPoll);
         if (outcome == Outcome::Failed)
             return;
-        if (outcome == Outcome::Received)
+        // The port is all that the socket was bound to: it also takes what is sent to it alone, or to another group.
+        if (outcome == Outcome::Received && destination == group)
             Receive(Bytes(buffer).first(size));
     }
 }
@@ -160,8 +173,10 @@ void CMulticast::AnswerSlave(const MulticastMessage& message)
 void CMulticast::FollowMaster(const MulticastMessage& message)
 {
     using enum MessageType;
-    if (IsOneOf(message.type, NucStart, NucEnd))
-        processing.skipFrames = message.type == NucStart;
+    if (message.type == NucStart)
+        processing.BeginMasterCorrection();
+    else if (message.type == NucEnd)
+        processing.skipFrames = false;
     else if (IsOneOf(message.type, NucTable0, NucTable1))
         TakeTablePart(message.type == NucTable0 ? 0 : 1, message.payload);
     else
@@ -182,6 +197,8 @@ void CMulticast::TakeTiltState(const MulticastMessage& message)
     if (message.payload.size() != sizeof(MasterTiltState))
         return;
     const auto state = ReadAt<MasterTiltState>(message.payload, 0);
+    if (!IsPlausible(state))
+        return;
     masterTilt.Set(state);
     if (message.type == MessageType::TiltCommand)
         processing.callbacks.DispatchEvent(EVT_MASTER_TILT, {&state, static_cast<uint32_t>(state.movement)});

@@ -30,6 +30,8 @@ public:
     void Stop();
 
     bool HasGroup() const { return settings.Get().IsOn(); }
+    /// 0 while multicast is off.
+    uint16_t GetPort() const { return settings.Get().port; }
 
     /// What the master last announced.
     MasterTiltState GetMasterTilt() const { return masterTilt.Get(); }

@@ -1,4 +1,5 @@
 // How frames, errors and reports enter the processing part from the camera link.
+#include "foundation/logger.h"
 #include "foundation/numeric.h"
 #include "foundation/scope_exit.h"
 #include "link/camera_link.h"
@@ -120,6 +121,29 @@ void CPRO::OnLinkInfo(void* user, int32_t kind, ...)
     self.callbacks.PostEvent(EVT_MASTER_STATUS, kMasterReport, value, 0);
 }
 
+void CPRO::BeginMasterCorrection()
+{
+    // Under the deadline's lock, so that the end of an earlier correction that was overdue cannot undo this start.
+    masterCorrectionEnd.Update([&](Deadline& end) {
+        end = Deadline(longestMasterCorrection);
+        skipFrames = true;
+    });
+}
+
+bool CPRO::IsSkippingForMaster()
+{
+    if (!skipFrames || owner.master)
+        return false;
+    const bool overdue =
+        masterCorrectionEnd.Update([&](const Deadline& end) { return end.HasPassed() && skipFrames.exchange(false); });
+    if (!overdue)
+        return skipFrames;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(longestMasterCorrection.load()).count();
+    Logger().Log(LogLevel::Warning, "Multicast : no end of the master's correction after %d s, frames taken again",
+                 static_cast<int32_t>(seconds));
+    return false;
+}
+
 void CPRO::OnFrame(const Frame& frame, int32_t* result)
 {
     const ScopeExit signalBack([&] { SignalBack(owner, frame); });
@@ -131,7 +155,7 @@ void CPRO::OnFrame(const Frame& frame, int32_t* result)
         return;
     if (const int32_t priority = threadPriority; priority != 0 && !threadPriorityApplied.exchange(true))
         Platform::SetThisThreadPriority(priority);
-    if (skipFrames && !owner.master)
+    if (IsSkippingForMaster())
     {
         // As after the camera's own correction, the turn under way is not finished with sectors from after it.
         for (CChannelPipeline& channel : channels)

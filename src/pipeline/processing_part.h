@@ -47,13 +47,24 @@ public:
     SurveillanceNotifyThread surveillance;
     std::array<CChannelPipeline, kMaxChannels> channels;
 
-    std::atomic<bool> skipFrames = false;    ///< On a slave, while its master corrects the camera.
+    /// On a slave, from its master's announcement of a correction until the announcement of its end. Without that
+    /// end (a lost datagram, a master that went away) the slave takes frames again once no correction can still run.
+    void BeginMasterCorrection();
+    bool IsSkippingForMaster();
+
+    std::atomic<bool> skipFrames = false; ///< Set by BeginMasterCorrection(), and cleared by the end.
+    /// The longest time between a master's announcements of a correction and of its end: the correction behind the
+    /// shutter waits 9.5 s at most for the detector, and each of its four shutter commands as long as an exchange may
+    /// take, about two seconds. Tests shorten it.
+    std::atomic<Duration> longestMasterCorrection{20s};
     std::atomic<int32_t> threadPriority = 0; ///< For the transit thread. 0 leaves it alone.
     std::atomic<int32_t> lostSectorValue = kMarkLostSectors;
 
     Processing::CTransitBuffers transitBuffers;
 
 private:
+    Guarded<Deadline> masterCorrectionEnd{Deadline(0s)};
+
     static uint8_t OnLinkFrame(char* data, uint64_t size, uintptr_t unused, void* user, int32_t callForm, ...);
     static uint8_t OnLinkError(int32_t code, uintptr_t unused, int32_t parameter, void* user);
     static void OnLinkInfo(void* user, int32_t kind, ...);

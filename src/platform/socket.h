@@ -31,6 +31,7 @@ public:
     {
         Outcome outcome;
         size_t size = 0;
+        Ipv4Address destination{}; ///< To which the datagram was sent: a group, or this machine.
     };
 
     DatagramSocket() = default;
@@ -42,7 +43,8 @@ public:
     void Close();
     bool IsOpen() const { return handle != kClosed; }
 
-    /// Makes an open socket hear a group on a port that others may share.
+    /// Makes an open socket hear a group on a port that others may share. It may hear datagrams sent to that port
+    /// by unicast, or to other groups, too: each tells where it was sent.
     bool Join(Ipv4Address group, Ipv4Address localInterface, uint16_t port) const;
 
     /// @return The size of the largest datagram; 0 when the system does not say.
@@ -50,6 +52,7 @@ public:
 
     /// @return Whether all of it was sent.
     bool Send(std::span<const uint8_t> datagram, Ipv4Address to, uint16_t port) const;
+    /// A datagram whose destination the system does not tell counts as nothing received.
     Reception Receive(std::span<uint8_t> buffer, Duration timeout) const;
 
 private:

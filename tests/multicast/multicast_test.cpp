@@ -1,6 +1,9 @@
 // The coordinator against a peer that is nothing but a socket.
+#include "foundation/logger.h"
 #include "multicast/multicast.h"
+#include "support/child_process.h"
 #include "support/files.h"
+#include "support/logs.h"
 #include "support/sandbox.h"
 #include "support/wait.h"
 
@@ -136,6 +139,70 @@ TEST_F(Coordinator, ASlaveOutlivesRubbishAndKeepsTheChannelsApart)
     EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(MasterTiltState{}));
     EXPECT_EQ(GetOffset(0), 4);
     EXPECT_EQ(GetOffset(1), -8);
+}
+
+TEST_F(Coordinator, ASlaveTakesOnlyWhatIsSentToItsGroup)
+{
+    constexpr Platform::Ipv4Address kOtherGroup{239, 9, 9, 9};
+    constexpr Platform::Ipv4Address kThisMachine{127, 0, 0, 1};
+    Platform::DatagramSocket otherMember;
+    ASSERT_TRUE(otherMember.Open() && otherMember.Join(kOtherGroup, {}, Testing::TestPort()));
+    ASSERT_EQ(Start(false), QC_OK);
+    ASSERT_TRUE(peer.Send(Message(6, BytesOf(kTilt)), kGroup, Testing::TestPort()));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return multicast.GetMasterTilt().tilt == kTilt.tilt; }));
+
+    for (const Platform::Ipv4Address to : {kThisMachine, kOtherGroup})
+        for (const Datagram& datagram : {Message(6, BytesOf(MasterTiltState{33, -20, 45, 0})), Message(1)})
+            ASSERT_TRUE(peer.Send(datagram, to, Testing::TestPort()));
+    // What the group says next comes after them.
+    ASSERT_TRUE(peer.Send(Message(4, Table(4)), kGroup, Testing::TestPort()));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return GetOffset(0) == 4; }));
+    EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kTilt));
+    EXPECT_FALSE(processing.skipFrames);
+}
+
+TEST_F(Coordinator, ASlaveTakesOnlyFiniteTiltsWithinTheirRange)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    ASSERT_EQ(Start(false), QC_OK);
+    multicast.Receive(Message(6, BytesOf(kTilt)));
+    for (const MasterTiltState& state : {MasterTiltState{kNaN, -20, 45, 0},
+                                         {kInfinity, -20, kInfinity, 0},
+                                         {0, kNaN, 45, 0},
+                                         {0, -kInfinity, 45, 0},
+                                         {0, -20, kNaN, 1},
+                                         {45.5, -20, 45, 1},
+                                         {-20.5, -20, 45, -1},
+                                         {0, 45, -20, 0}})
+        for (const uint32_t type : {6, 7})
+            multicast.Receive(Message(type, BytesOf(state)));
+    EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kTilt));
+
+    // Its ends are in the range.
+    constexpr MasterTiltState kAtTheTop{45, -20, 45, 1};
+    multicast.Receive(Message(7, BytesOf(kAtTheTop)));
+    EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kAtTheTop));
+}
+
+TEST_F(Coordinator, ASlaveTakesFramesAgainWhenTheEndOfACorrectionNeverComes)
+{
+    if (Testing::RerunInChild({.environment = Testing::LoggingAt(2)}))
+        return;
+    Logger().Configure("SDK");
+    ASSERT_EQ(Start(false), QC_OK);
+    multicast.Receive(Message(1));
+    EXPECT_TRUE(processing.IsSkippingForMaster());
+    multicast.Receive(Message(2));
+    EXPECT_FALSE(processing.IsSkippingForMaster());
+    EXPECT_THAT(Testing::ReadLoggerLines(), testing::IsEmpty());
+
+    processing.longestMasterCorrection = 0s;
+    multicast.Receive(Message(1));
+    EXPECT_FALSE(processing.IsSkippingForMaster());
+    EXPECT_FALSE(processing.skipFrames);
+    EXPECT_THAT(Testing::ReadLoggerLines(),
+                testing::ElementsAre("Multicast : no end of the master's correction after 0 s, frames taken again"));
 }
 
 TEST_F(Coordinator, AnInterfaceThatIsNotThereLeavesNothingOpen)

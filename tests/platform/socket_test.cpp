@@ -36,8 +36,12 @@ protected:
     static std::optional<Datagram> Receive(const DatagramSocket& socket, size_t room)
     {
         Datagram buffer(room);
-        const auto [outcome, size] = socket.Receive(buffer, kPatience);
+        const auto [outcome, size, destination] = socket.Receive(buffer, kPatience);
         EXPECT_NE(outcome, Outcome::Failed);
+        if (outcome == Outcome::Received)
+        {
+            EXPECT_EQ(destination, kGroup);
+        }
         buffer.resize(size);
         return outcome == Outcome::Received ? std::optional(buffer) : std::nullopt;
     }
@@ -69,6 +73,19 @@ TEST_F(Multicast, GoesOnAfterEmptyAndOversizedDatagrams)
 
     Datagram buffer(4);
     EXPECT_EQ(member.Receive(buffer, 10ms).outcome, Outcome::Nothing);
+}
+
+TEST_F(Multicast, TellsWhereEachDatagramWasSent)
+{
+    constexpr Ipv4Address kThisMachine{127, 0, 0, 1};
+    ASSERT_TRUE(sender.Send(Datagram{1}, kThisMachine, TestPort()) && Send({2}));
+    Datagram buffer(4);
+    for (const Ipv4Address destination : {kThisMachine, kGroup})
+    {
+        const DatagramSocket::Reception reception = member.Receive(buffer, kPatience);
+        ASSERT_EQ(reception.outcome, Outcome::Received);
+        EXPECT_EQ(reception.destination, destination);
+    }
 }
 
 TEST_F(Multicast, FailsOnceClosedOrForAnAddressThatIsNoGroup)

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,6 +25,33 @@ template <class Value>
 bool SetOption(intptr_t socket, int level, int name, const Value& value)
 {
     return setsockopt(static_cast<int>(socket), level, name, &value, sizeof value) == 0;
+}
+
+DatagramSocket::Reception ReceiveWithDestination(int socket, std::span<uint8_t> buffer)
+{
+    iovec content{buffer.data(), buffer.size()};
+    alignas(cmsghdr) std::array<uint8_t, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+    msghdr message{};
+    message.msg_iov = &content;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
+
+    const ssize_t size = recvmsg(socket, &message, MSG_DONTWAIT);
+    if (size < 0)
+        return {errno == EINTR || errno == EAGAIN ? DatagramSocket::Outcome::Nothing : DatagramSocket::Outcome::Failed};
+    if ((message.msg_flags & MSG_TRUNC) != 0)
+        return {DatagramSocket::Outcome::Nothing};
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header))
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
+        {
+            in_pktinfo information{};
+            std::memcpy(&information, CMSG_DATA(header), sizeof information);
+            // The address in the datagram's header, not the local address that took it.
+            return {DatagramSocket::Outcome::Received, static_cast<size_t>(size),
+                    std::bit_cast<Ipv4Address>(information.ipi_addr)};
+        }
+    return {DatagramSocket::Outcome::Nothing};
 }
 
 } // namespace
@@ -57,6 +85,7 @@ bool DatagramSocket::Join(Ipv4Address group, Ipv4Address localInterface, uint16_
     const sockaddr_in local = MakeAddress({}, port);
     const ip_mreq membership{std::bit_cast<in_addr>(group), std::bit_cast<in_addr>(localInterface)};
     return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, 1) && SetOption(handle, IPPROTO_IP, IP_MULTICAST_ALL, 0) &&
+           SetOption(handle, IPPROTO_IP, IP_PKTINFO, 1) &&
            bind(static_cast<int>(handle), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
            SetOption(handle, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
 }
@@ -86,12 +115,9 @@ DatagramSocket::Reception DatagramSocket::Receive(std::span<uint8_t> buffer, Dur
     if (ready == 0)
         return {Outcome::Nothing};
 
-    const ssize_t size = ready < 0 ? -1 : recv(readable.fd, buffer.data(), buffer.size(), MSG_TRUNC | MSG_DONTWAIT);
-    if (size < 0)
-        return {errno == EINTR || errno == EAGAIN ? Outcome::Nothing : Outcome::Failed};
-    if (size > std::ssize(buffer))
-        return {Outcome::Nothing};
-    return {Outcome::Received, static_cast<size_t>(size)};
+    if (ready < 0)
+        return {errno == EINTR ? Outcome::Nothing : Outcome::Failed};
+    return ReceiveWithDestination(readable.fd, buffer);
 }
 
 } // namespace ZRV::Platform

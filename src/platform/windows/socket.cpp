@@ -1,7 +1,11 @@
 #include "platform/socket.h"
 
+#include <atomic>
 #include <bit>
 
+#include <cstring>
+
+#include <mswsock.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -20,6 +24,46 @@ template <class Value>
 bool SetOption(SOCKET socket, int level, int name, const Value& value)
 {
     return setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
+}
+
+/// Windows Sockets offers the reception that tells a datagram's destination only through a pointer, which a socket
+/// gives. The same function serves every socket.
+std::atomic<LPFN_WSARECVMSG> receiveMessage = nullptr;
+
+bool FindReceiveMessage(SOCKET socket)
+{
+    GUID identifier = WSAID_WSARECVMSG;
+    LPFN_WSARECVMSG function = nullptr;
+    DWORD size = 0;
+    if (WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &identifier, sizeof identifier, &function, sizeof function,
+                 &size, nullptr, nullptr) != 0 ||
+        function == nullptr)
+        return false;
+    receiveMessage = function;
+    return true;
+}
+
+std::optional<Ipv4Address> FindDestination(const WSAMSG& message)
+{
+    const auto* const control = reinterpret_cast<const uint8_t*>(message.Control.buf);
+    for (size_t offset = 0; offset + sizeof(WSACMSGHDR) <= message.Control.len;)
+    {
+        WSACMSGHDR header{};
+        std::memcpy(&header, control + offset, sizeof header);
+        if (header.cmsg_len < sizeof header || offset + header.cmsg_len > message.Control.len)
+            break;
+        const size_t data = offset + WSA_CMSGDATA_ALIGN(sizeof header);
+        if (header.cmsg_level == IPPROTO_IP && header.cmsg_type == IP_PKTINFO &&
+            data + sizeof(IN_PKTINFO) <= message.Control.len)
+        {
+            IN_PKTINFO information{};
+            std::memcpy(&information, control + data, sizeof information);
+            // The address in the datagram's header, not the local address that took it.
+            return std::bit_cast<Ipv4Address>(information.ipi_addr);
+        }
+        offset += WSA_CMSGHDR_ALIGN(header.cmsg_len);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -50,7 +94,9 @@ bool DatagramSocket::Join(Ipv4Address group, Ipv4Address localInterface, uint16_
 {
     const sockaddr_in local = MakeAddress(localInterface, port);
     const ip_mreq membership{std::bit_cast<in_addr>(group), local.sin_addr};
-    return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE}) &&
+    // Windows lets a socket hear every group that any socket of the machine joined on its port.
+    return FindReceiveMessage(handle) && SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE}) &&
+           SetOption(handle, IPPROTO_IP, IP_PKTINFO, DWORD{TRUE}) &&
            bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
            SetOption(handle, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
 }
@@ -78,10 +124,20 @@ DatagramSocket::Reception DatagramSocket::Receive(std::span<uint8_t> buffer, Dur
     if (ready <= 0)
         return {ready == 0 ? Outcome::Nothing : Outcome::Failed};
 
-    const int size = recv(handle, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()), 0);
-    if (size < 0)
+    const LPFN_WSARECVMSG receive = receiveMessage;
+    WSABUF content{static_cast<ULONG>(buffer.size()), reinterpret_cast<char*>(buffer.data())};
+    alignas(WSACMSGHDR) std::array<char, WSA_CMSG_SPACE(sizeof(IN_PKTINFO))> control{};
+    WSAMSG message{};
+    message.lpBuffers = &content;
+    message.dwBufferCount = 1;
+    message.Control = {static_cast<ULONG>(control.size()), control.data()};
+    DWORD size = 0;
+    if (receive == nullptr || receive(handle, &message, &size, nullptr, nullptr) != 0)
         return {WSAGetLastError() == WSAEMSGSIZE ? Outcome::Nothing : Outcome::Failed};
-    return {Outcome::Received, static_cast<size_t>(size)};
+    const auto destination = FindDestination(message);
+    if ((message.dwFlags & MSG_TRUNC) != 0 || !destination)
+        return {Outcome::Nothing};
+    return {Outcome::Received, size, *destination};
 }
 
 } // namespace ZRV::Platform

@@ -187,37 +187,143 @@ TEST_F(FirmwareUpload, NeitherASecondRequestNorAnExceptionDisturbsARunningOne)
     EXPECT_TRUE(rig.camera.Flash() == FlashHolding(1024));
 }
 
+TEST_F(FirmwareUpload, HoldsTheSerialChannelFromTheBootLoadersEntryToItsExit)
+{
+    // Block 3 waits until the other commands have been tried.
+    std::atomic<bool> tried = false;
+    Simulator::Link().OnCall([&, exchanges = std::make_shared<int32_t>(0)](const Simulator::Call& call) {
+        if (call.function == "SendSerialComVariableSize" && ++*exchanges == 8 + 3)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return tried.load(); }));
+        }
+    });
+    std::array<char, 64> order{"VA ? 36\r"};
+    CameraVariablesRecord variables{};
+    const auto others = [&] {
+        return std::array{QCX_SendRSOrder(rig, order.data(), 64, 40, 50, "\r\n", 1), QCX_setGain(rig, 3, 0),
+                          QCX_getHardwareVariable(rig, &variables)};
+    };
+    const auto tryOthers = [&](int32_t done) {
+        if (done >= 50 && !tried)
+        {
+            EXPECT_THAT(others(), testing::Each(QC_ERR_BUSY));
+            tried = true;
+        }
+    };
+    EXPECT_EQ(Upload(rig, WriteHex(4096), tryOthers), QC_OK);
+    EXPECT_TRUE(tried);
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_EQ(std::ranges::count(commands, "B\2\0F"s), 8);
+    EXPECT_EQ(commands.size(), 8U + 8U + 2U);
+
+    EXPECT_THAT(others(), testing::Each(QC_OK));
+    EXPECT_THAT(TakeCommands(), testing::Contains("VA ? 36\r"));
+}
+
+TEST_F(FirmwareUpload, ASecondUploadToTheCameraFromAnyInstanceSendsNothing)
+{
+    const QC_Handle other = QCX_newInstance("Other");
+    ASSERT_EQ(rig.Configure(other), QC_OK);
+    rig.camera.TakeCommands();
+    const std::string path = WriteHex(4096);
+    const auto disturb = [&](int32_t done) {
+        if (done >= 50)
+        {
+            EXPECT_EQ(std::async([&] { return Upload(other, path); }).get(), QC_ERR_FAILED);
+        }
+    };
+    EXPECT_EQ(Upload(rig, path, disturb), QC_OK);
+    EXPECT_EQ(std::ranges::count(TakeCommands(), "e"s), 2);
+    EXPECT_TRUE(rig.camera.Flash() == FlashHolding(4096));
+
+    EXPECT_EQ(Upload(other, path), QC_OK) << "the camera is free again";
+    QCX_CleanUp(other);
+    EXPECT_EQ(QCX_freeInstance(other), QC_OK);
+}
+
+/// A file of its own for each case, which the link's calls can be told by.
+std::string WriteFirmware(const std::string& name)
+{
+    return WriteFile(TestFolder() / "firmware" / name, "firmware");
+}
+
 TEST(FirmwareRoute, TheLinkUploadsForTheLargerKorvexesAndEveryRbfFile)
 {
     const std::tuple<Model, std::string, bool> cases[] = {
         {Model::KorvexS, "caf\xC3\xA9.hex", true}, {Model::KorvexX, "fw", true},
-        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "C:\\v1.2\\fw.old.rbf", true},
+        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "fw.old.rbf", true},
         {Model::Demonstrator, "fw.rbf", true},     {Model::Demonstrator, "fw.hex", false},
     };
-    for (const auto& [model, path, throughLink] : cases)
+    for (const auto& [model, name, throughLink] : cases)
     {
         const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        const std::string path = WriteFirmware(name);
         Simulator::Link().ClearCalls();
         int32_t latest = 0;
         EXPECT_EQ(Upload(rig, path, [&](int32_t done) { latest = done; }), QC_OK);
         EXPECT_EQ(latest, throughLink ? 100 : 0) << path;
         EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), throughLink ? 1 : 0) << path;
         for (const Simulator::Call& call : Simulator::Link().Calls("UpLoadFirmware"))
             EXPECT_EQ(call.Text(1), path);
+    }
+}
+
+TEST(FirmwareRoute, AFileThatGivesNothingIsRefusedBeforeAnythingIsSent)
+{
+    WriteFirmware("inside.rbf");
+    const std::string paths[] = {WindowsPath(TestFolder() / "missing.rbf"), WriteFile(TestFolder() / "empty.rbf", ""),
+                                 WindowsPath(TestFolder() / "firmware"), WindowsPath(TestFolder() / "missing.hex")};
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexU, Model::KorvexM, Model::Demonstrator})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        Simulator::Link().ClearCalls();
+        for (const std::string& path : paths)
+            EXPECT_EQ(Upload(rig, path, [](int32_t) { ADD_FAILURE() << "no progress without a file"; }),
+                      QC_ERR_UNAVAILABLE)
+                << path;
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 0);
+        EXPECT_THAT(rig.camera.TakeCommands(), IsEmpty());
+    }
+    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), paths[0]), QC_ERR_UNAVAILABLE);
+}
+
+TEST(FirmwareRoute, TheLinkIsGivenOneUploadToACameraAtATime)
+{
+    const std::string path = WriteFirmware("fw.rbf");
+    for (const Model model : {Model::KorvexS, Model::KorvexX, Model::KorvexU})
+    {
+        const Rig rig(SmallCamera(model), Rig::Start::Configured);
+        const QC_Handle other = QCX_newInstance("Other");
+        ASSERT_EQ(rig.Configure(other), QC_OK);
+        Simulator::Link().ClearCalls();
+        int32_t disturbed = 0;
+        const auto disturb = [&](int32_t) {
+            if (disturbed++ == 0)
+            {
+                EXPECT_EQ(std::async([&] { return Upload(other, path); }).get(), QC_ERR_FAILED);
+            }
+        };
+        EXPECT_EQ(Upload(rig, path, disturb), QC_OK);
+        EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 1);
+        EXPECT_EQ(Upload(other, path), QC_OK);
+        QCX_CleanUp(other);
+        EXPECT_EQ(QCX_freeInstance(other), QC_OK);
     }
 }
 
 TEST(FirmwareRoute, TheLinkMayRefuseOrBeMissingAndASlaveUploadsNothing)
 {
     const Rig rig(SmallCamera(Model::KorvexS));
+    const std::string path = WriteFirmware("fw.rbf");
     Simulator::Link().Force("UpLoadFirmware", 0);
-    EXPECT_EQ(Upload(rig, "fw.rbf"), QC_ERR_FAILED);
+    EXPECT_EQ(Upload(rig, path), QC_ERR_FAILED);
 
     ASSERT_TRUE(rig.camera.ReportMaster(0));
-    EXPECT_EQ(Upload(rig, "fw.rbf"), QC_OK);
+    EXPECT_EQ(Upload(rig, path), QC_OK);
     EXPECT_EQ(Simulator::Link().Count("UpLoadFirmware"), 1);
 
-    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), "fw.rbf"), QC_ERR_NO_LINK);
+    EXPECT_EQ(Upload(Rig(SmallCamera(Model::KorvexS), Rig::Start::Unconfigured), path), QC_ERR_NO_LINK);
 }
 
 } // namespace

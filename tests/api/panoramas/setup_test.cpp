@@ -119,17 +119,19 @@ TEST(SetUp, WritesTheCameraTextsEscapedSoThatTheyCannotForgeALine)
     EXPECT_THAT(ReadLoggerLines(), testing::IsSupersetOf(expected));
 }
 
-TEST(SetUp, LogsTheMulticastModeAndPort)
+TEST(SetUp, LogsTheMulticastModeAndThePortInUse)
 {
     ASSERT_TRUE(StartNetwork());
+    WriteFile(SdkFolder() / "config.csv", "Multicast;group_port;" + std::to_string(TestPort()) + ";\n");
     CameraSettings settings = SmallCamera(Model::KorvexM);
     settings.address = "ADDR";
     settings.multicastMode = 1;
     settings.multicastGroup = "239.1.2.3";
-    settings.multicastPort = 1042;
+    settings.multicastPort = 1042; // The record's own, which nothing uses.
     const Rig rig(settings, Rig::Start::Configured);
     EXPECT_THAT(ReadPlainLog("SDK.log"),
-                ElementsAre("[OK] (0) Device: KorvexM [SIM1007] (A: ADDR) - Multicast (mode 1) port 1042"));
+                ElementsAre("[OK] (0) Device: KorvexM [SIM1007] (A: ADDR) - Multicast (mode 1) port " +
+                            std::to_string(TestPort())));
 }
 
 TEST(SetUp, ReadsTheTiltCalibrationOfItsKindOfCamera)
