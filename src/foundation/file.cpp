@@ -52,6 +52,12 @@ std::optional<CByteBuffer> ReadWholeFile(const CHeapStringW& path, uint64_t limi
     return content;
 }
 
+bool IsReadableFile(const CHeapStringW& path)
+{
+    const auto status = Platform::GetFileStatus(std::u16string(path.Text()));
+    return status && !status->isFolder && CFileHandleW(path, FileMode::Read).IsOpen();
+}
+
 bool WriteWholeFile(const CHeapStringW& path, Bytes content)
 {
     const std::u16string target(path.Text());

@@ -42,6 +42,9 @@ inline constexpr uint64_t kMaxFileSize = uint64_t{16} << 20;
 /// @return Nothing when the file cannot be read whole or is larger than the limit.
 std::optional<CByteBuffer> ReadWholeFile(const CHeapStringW& path, uint64_t limit = kMaxFileSize);
 
+/// @return Whether the path names a file, not a folder, that opens for reading.
+bool IsReadableFile(const CHeapStringW& path);
+
 /// These two write beside the file and then replace it, so a failure leaves the old one as it was.
 bool WriteWholeFile(const CHeapStringW& path, Bytes content);
 bool CopyWholeFile(const CHeapStringA& from, const CHeapStringA& to);
