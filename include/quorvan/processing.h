@@ -41,7 +41,9 @@ typedef struct StabSettings StabSettings;
 QC_API int32_t QCX_autoLUT(QC_Handle device, uint8_t method, int32_t channel);
 QC_API int32_t QC_autoLUT(uint8_t method, int32_t channel);
 
-/// Fixes the bounds of the conversion to 8 bits. @return The image-processing library's own result.
+/// Fixes the bounds of the conversion to 8 bits. A Korvex U's visible device has one conversion, whichever channel
+/// is named, here and in QCX_autoLUT() and QCX_getImageStatus().
+/// @return The image-processing library's own result.
 QC_API int32_t QCX_manualLUT(QC_Handle device, uint16_t lower, uint16_t upper, int32_t channel);
 QC_API int32_t QC_manualLUT(uint16_t lower, uint16_t upper, int32_t channel);
 

@@ -26,7 +26,7 @@ ResultCode WithEachImaging(QC_Handle handle, int32_t channel, Function&& functio
 
 CConversion GetConversion(const CDevice& device, int32_t channel)
 {
-    return CConversion(device.processing.channels[channel].chain.instanceName.Get());
+    return CConversion(device.processing.channels[channel].chain.ImageConversionName());
 }
 
 } // namespace

@@ -33,8 +33,9 @@ TEST(GpuPlacement, TheDefaultMethodGivesTheSameSceneAsTheProcessor)
                                      std::not_equal_to()),
                   byDefault.size() / 100);
 
+        // The graphics processor's image is turned as the processor's would be.
         QCX_setOrientation(bench, 1);
-        EXPECT_EQ(Growth(byDefault, bench.Turn()), 0);
+        EXPECT_EQ(Growth(Image(byDefault.rbegin(), byDefault.rend()), bench.Turn()), 0);
         TakeCalls();
     }
     EXPECT_EQ(Gpu().LiveInstances(), 0);
