@@ -27,7 +27,8 @@ QC_API int32_t QCX_SendRSOrder(QC_Handle device, char* buffer, int32_t length, i
 QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,
                               const char* replyTerminator, uint8_t textMode);
 
-/// Sets the integration time, in the camera's own unit.
+/// Sets the integration time, in the camera's own unit. A Korvex U does not answer this command, so there QC_OK
+/// means only that it went out; a slave answers QC_ERR_NOT_MASTER and sends nothing.
 /// @return Also QC_ERR_UNSUPPORTED, and QC_ERR_ABSENT on a visible device without an instance for its infrared one.
 QC_API int32_t QCX_setTint(QC_Handle device, int32_t value);
 QC_API int32_t QC_setTint(int32_t value);
