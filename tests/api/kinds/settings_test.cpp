@@ -149,5 +149,28 @@ TEST_P(EveryKind, ConvertsTo8BitsWithinTheBoundsSetOrFound)
     }
 }
 
+TEST_P(EveryKind, ReadsBackTheCorrectionModeThatItTookOrRefusesIt)
+{
+    const Rig rig(SmallCamera(GetModel()));
+    const Recorder images(rig, EVT_IMAGE16);
+    const bool whole = GetParam().sectors != kTaken;
+    for (const int32_t mode : {QC_CORRECTION_NONE, QC_CORRECTION_CAMERA, QC_CORRECTION_GPU_CAMERA, QC_CORRECTION_FILE,
+                               QC_CORRECTION_GPU_FILE})
+    {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const int32_t before = QCX_GetPanoramicCorrectionMode(rig, 0);
+        EXPECT_EQ(QCX_SetPanoramicCorrectionMode(rig, mode, 0), whole ? QC_ERR_UNSUPPORTED : QC_OK);
+        EXPECT_EQ(QCX_GetPanoramicCorrectionMode(rig, 0), whole ? before : mode);
+        const size_t count = images.Count();
+        ASSERT_TRUE(rig.camera.SendTurns());
+        // Without correction the sectors lie side by side as they came; a lens moves them.
+        const bool sideBySide = images.Await(count).Pixels() == SideBySide(rig.settings);
+        if (!whole && mode != QC_CORRECTION_CAMERA)
+        {
+            EXPECT_EQ(sideBySide, mode == QC_CORRECTION_NONE);
+        }
+    }
+}
+
 } // namespace
 } // namespace Testing
