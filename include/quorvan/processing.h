@@ -55,7 +55,10 @@ QC_API int32_t QC_getImageStatus(ImageStatusRecord* record, int32_t channel);
 QC_API int32_t QCX_Denoise_setActivation(QC_Handle device, uint8_t on, int32_t channel);
 QC_API int32_t QC_Denoise_setActivation(uint8_t on, int32_t channel);
 
-/// @return 1 when the denoiser is on, else 0. It switches itself off where it cannot run.
+/// @return 1 when the denoiser is on and works on the channel's images, else 0. It works on infrared images only,
+///         and on whole images (the scanning camera's) only when its settings' `wholeImage` is 1; so a visible sensor
+///         (the Korvex S visible sensor, a Korvex U's visible device or its channel 1) answers 0, though the switch
+///         stays on for a later set-up. Before any set-up it answers the switch.
 QC_API int32_t QCX_Denoise_getActivation(QC_Handle device, int32_t channel);
 QC_API int32_t QC_Denoise_getActivation(int32_t channel);
 
@@ -75,11 +78,15 @@ QC_API int32_t QC_Denoise_setSettings(DenoiseSettings* settings, int32_t channel
 QC_API int32_t QCX_Denoise_CleanUp(QC_Handle device);
 QC_API int32_t QC_Denoise_CleanUp(void);
 
-/// Switches dead-pixel correction, denoising and spatial filtering on the graphics processor. Channel -1 is both.
+/// Switches dead-pixel correction, and denoising and spatial filtering in graphics memory, together. Channel -1 is
+/// both.
+/// They correct infrared sectors only: the dead pixels of a Korvex S or X, and all three on a Korvex U, a Korvex U's
+/// infrared device and a Korvex M, wherever their sectors are placed. Elsewhere the switch changes no image.
 QC_API int32_t QCX_set_EnhPreprocessing(QC_Handle device, uint8_t on, double strength, int32_t channel);
 QC_API int32_t QC_set_EnhPreprocessing(uint8_t on, double strength, int32_t channel);
 
-/// @return 1 when QCX_set_EnhPreprocessing() switched the channel on, else 0.
+/// @return 1 when QCX_set_EnhPreprocessing() switched the channel on and it corrects the channel's sectors, else 0,
+///         though the switch stays on for a later set-up. Before any set-up it answers the switch.
 QC_API int32_t QCX_get_EnhPreprocessing(QC_Handle device, int32_t channel);
 QC_API int32_t QC_get_EnhPreprocessing(int32_t channel);
 

@@ -172,5 +172,64 @@ TEST_P(EveryKind, ReadsBackTheCorrectionModeThatItTookOrRefusesIt)
     }
 }
 
+/// A processing switch: how to turn it on or off, and what it then says.
+struct Switch
+{
+    const char* name;
+    int32_t (*set)(QC_Handle device, bool on, int32_t channel);
+    int32_t (*get)(QC_Handle device, int32_t channel);
+};
+
+const Switch kSwitches[] = {
+    {"denoising",
+     [](QC_Handle device, bool on, int32_t channel) { return QCX_Denoise_setActivation(device, on ? 1 : 0, channel); },
+     QCX_Denoise_getActivation},
+    {"enhanced preprocessing",
+     [](QC_Handle device, bool on, int32_t channel) {
+         return QCX_set_EnhPreprocessing(device, on ? 1 : 0, 2.0, channel);
+     },
+     QCX_get_EnhPreprocessing},
+};
+
+/// Each switch, on each channel: on, it says so only where the images change; off, the images are as before.
+void ExpectEachSwitchToSayWhetherItChangesTheImages(const Rig& rig)
+{
+    const std::list<Recorder> channels = RecordEachChannel(rig, EVT_IMAGE16);
+    SendTurnToEach(rig, channels, kTurnsToShowAChange);
+    for (const Switch& which : kSwitches)
+    {
+        int32_t channel = 0;
+        for (const Recorder& images : channels)
+        {
+            SCOPED_TRACE(std::string(which.name) + " on channel " + std::to_string(channel));
+            const std::vector<uint16_t> before = Last(images).Pixels();
+            ASSERT_EQ(which.set(rig, true, channel), QC_OK);
+            const int32_t on = which.get(rig, channel);
+            SendTurnToEach(rig, channels, kTurnsToShowAChange);
+            const size_t changed = CountDiffering(Last(images).Pixels(), before);
+            EXPECT_EQ(on, changed != 0 ? 1 : 0) << changed << " pixels changed";
+
+            ASSERT_EQ(which.set(rig, false, channel), QC_OK);
+            EXPECT_EQ(which.get(rig, channel), 0);
+            SendTurnToEach(rig, channels, kTurnsToShowAChange);
+            EXPECT_EQ(CountDiffering(Last(images).Pixels(), before), 0U);
+            ++channel;
+        }
+    }
+}
+
+TEST_P(EveryKind, SaysThatAProcessingSwitchIsOnOnlyWhereItChangesTheImages)
+{
+    ExpectEachSwitchToSayWhetherItChangesTheImages(Rig(SmallCamera(GetModel())));
+}
+
+TEST_P(EveryKind, SaysThatAProcessingSwitchIsOnOnlyWhereItChangesTheImagesPlacedByTheProcessor)
+{
+    if (GetParam().sectors != kTaken)
+        GTEST_SKIP() << "whole images are not placed";
+    ExpectEachSwitchToSayWhetherItChangesTheImages(
+        Rig(SmallCamera(GetModel()), Rig::Start::Capturing, kSerialPlacement));
+}
+
 } // namespace
 } // namespace Testing
