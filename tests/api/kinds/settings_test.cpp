@@ -184,6 +184,15 @@ const Switch kSwitches[] = {
     {"denoising",
      [](QC_Handle device, bool on, int32_t channel) { return QCX_Denoise_setActivation(device, on ? 1 : 0, channel); },
      QCX_Denoise_getActivation},
+    {"denoising of whole images",
+     [](QC_Handle device, bool on, int32_t channel) {
+         DenoiseSettings settings{};
+         QCX_Denoise_getSettings(device, &settings, channel);
+         settings.wholeImage = on ? 1 : 0;
+         QCX_Denoise_setSettings(device, &settings, channel);
+         return QCX_Denoise_setActivation(device, on ? 1 : 0, channel);
+     },
+     QCX_Denoise_getActivation},
     {"enhanced preprocessing",
      [](QC_Handle device, bool on, int32_t channel) {
          return QCX_set_EnhPreprocessing(device, on ? 1 : 0, 2.0, channel);
