@@ -27,6 +27,11 @@
 /// Those frames are not placed, and the turn that the correction interrupts is lost, on both channels of a Korvex U.
 /// A correction that the library computes from images raises none: either kind on a Quorvan I or II or the visible
 /// sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
+///
+/// Not every image that the camera began is delivered or reported. The images made during a pause
+/// (QCX_pauseCapture()) or a correction by the library, and the frames that a slave skips while its master's runs,
+/// are never delivered, not even late, and no EVT_ERROR reports them: the next panorama comes with a number that has
+/// skipped theirs.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
