@@ -110,6 +110,7 @@ QC_API int32_t SFAI_setSettings(SfaSettings* settings, int32_t channel);
 
 /// @name Stabilisation, `QSI_` on the default instance and `QSIX_` on a given one
 /// Each answers the result of QsStab.dll, or QC_ERR_ABSENT when that does not lie beside the executable. State 1 is on.
+/// EVT_STABILISATION comes only once the settings' report flag is set, not with state 1 alone (see events.h).
 /// @{
 QC_API int32_t QSI_getVersion(void);
 QC_API int32_t QSIX_getState(QC_Handle device, int32_t channel);
