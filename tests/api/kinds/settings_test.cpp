@@ -122,7 +122,7 @@ TEST_P(EveryKind, ConvertsTo8BitsWithinTheBoundsSetOrFound)
         const std::vector<uint16_t> pixels = Last(*image16++).Pixels();
         const auto [lowest, highest] = std::ranges::minmax(pixels);
         ASSERT_LT(lowest + 1, highest);
-        // Half of the image black and half white, whatever the method found.
+        // Black up to the middle of the image's range and white above it, whatever the method found.
         const auto middle = static_cast<uint16_t>((lowest + highest) / 2);
         ASSERT_EQ(QCX_manualLUT(rig, middle, middle + 1, channel), QC_OK);
         ImageStatusRecord status{};
@@ -163,11 +163,14 @@ TEST_P(EveryKind, ReadsBackTheCorrectionModeThatItTookOrRefusesIt)
         EXPECT_EQ(QCX_GetPanoramicCorrectionMode(rig, 0), whole ? before : mode);
         const size_t count = images.Count();
         ASSERT_TRUE(rig.camera.SendTurns());
-        // Without correction the sectors lie side by side as they came; a lens moves them.
+        // Without correction the sectors lie side by side as they came, as they do when a Korvex S or X corrects
+        // them itself; a lens moves them.
         const bool sideBySide = images.Await(count).Pixels() == SideBySide(rig.settings);
-        if (!whole && mode != QC_CORRECTION_CAMERA)
+        const bool correctsItself =
+            mode == QC_CORRECTION_CAMERA && (GetModel() == Model::KorvexS || GetModel() == Model::KorvexX);
+        if (!whole)
         {
-            EXPECT_EQ(sideBySide, mode == QC_CORRECTION_NONE);
+            EXPECT_EQ(sideBySide, mode == QC_CORRECTION_NONE || correctsItself);
         }
     }
 }
