@@ -20,7 +20,9 @@ QC_API int32_t QC_startCapture(void);
 QC_API int32_t QCX_stopCapture(QC_Handle device);
 QC_API int32_t QC_stopCapture(void);
 
-/// Holds images back from the callbacks. Frames are still processed, without the row correction.
+/// Keeps images from the callbacks until QCX_resumeCapture(). Frames are still processed, without the row
+/// correction, but the images made during the pause are never delivered, later or otherwise, and not reported as
+/// EVT_ERROR either: they are lost, and the panoramas' numbers skip them.
 QC_API int32_t QCX_pauseCapture(QC_Handle device);
 QC_API int32_t QC_pauseCapture(void);
 

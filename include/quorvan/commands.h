@@ -31,7 +31,8 @@ QC_API int32_t QCX_SendRSOrder(QC_Handle device, char* buffer, int32_t length, i
 QC_API int32_t QC_SendRSOrder(char* buffer, int32_t length, int32_t linkArg1, int32_t linkArg2,
                               const char* replyTerminator, uint8_t textMode);
 
-/// Sets the integration time, in the camera's own unit.
+/// Sets the integration time, in the camera's own unit. A Korvex U does not answer this command, so there QC_OK
+/// means only that it went out; a slave answers QC_ERR_NOT_MASTER and sends nothing.
 /// @return Also QC_ERR_UNSUPPORTED, and QC_ERR_ABSENT on a visible device without an instance for its infrared one.
 QC_API int32_t QCX_setTint(QC_Handle device, int32_t value);
 QC_API int32_t QC_setTint(int32_t value);
@@ -90,8 +91,9 @@ QC_API int32_t QC_StartPeriphericsCalibration(uint8_t unused, uint8_t wait);
 
 /// Which cameras correct themselves, and how long each call blocks, is in docs/guide.md.
 /// Evens out the detector's rows. Most cameras correct themselves, and the call may block until they have (five
-/// minutes at most). For the others the library closes the shutter and holds images back for about eight seconds.
-/// A slave only asks its master for the correction table.
+/// minutes at most). For the others the library closes the shutter and delivers no image for about eight seconds:
+/// the images of that time are lost, not delayed, and not reported, and the panoramas' numbers skip them. A master's
+/// slaves skip their frames meanwhile, with the same loss. A slave only asks its master for the correction table.
 /// @return Also QC_ERR_NOT_READY when capture does not run, and QC_ERR_FAILED.
 QC_API int32_t QCX_computeNUC(QC_Handle device, uint32_t channel);
 QC_API int32_t QC_computeNUC(uint32_t channel);

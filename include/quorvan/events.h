@@ -27,6 +27,16 @@
 /// Those frames are not placed, and the turn that the correction interrupts is lost, on both channels of a Korvex U.
 /// A correction that the library computes from images raises none: either kind on a Quorvan I or II or the visible
 /// sensor of a Korvex S, and QCX_computeSmartNUC() on a Korvex M.
+///
+/// EVT_STABILISATION comes only when the stabiliser's settings ask for reports (the report flag, byte 92 of
+/// QsStab.dll's settings record), once for each image whose first result is not negative. A stabiliser that is only
+/// switched on (QSIX_setState() with 1) stabilises the images and raises nothing; with the flag set it stabilises
+/// whatever its state.
+///
+/// Not every image that the camera began is delivered or reported. The images made during a pause
+/// (QCX_pauseCapture()) or a correction by the library, and the frames that a slave skips while its master's runs,
+/// are never delivered, not even late, and no EVT_ERROR reports them: the next panorama comes with a number that has
+/// skipped theirs.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.

@@ -117,14 +117,15 @@ QC_API int32_t QCX_RestoreICPBackup(QC_Handle device, uint32_t channel);
 QC_API int32_t QC_RestoreICPBackup(uint32_t channel);
 
 /// May send a command.
-/// @return A QC_CORRECTION_ value; QC_ERR_NOT_OBTAINED when the camera does not say; QC_ERR_UNSUPPORTED or
-///         QC_ERR_FAILED for a camera without the choice.
+/// @return A QC_CORRECTION_ value; QC_ERR_NOT_OBTAINED when the camera does not say; QC_ERR_UNSUPPORTED for the
+///         scanning camera and QC_ERR_FAILED for the Korvex S visible sensor, whose whole images have no choice.
 QC_API int32_t QCX_GetPanoramicCorrectionMode(QC_Handle device, int32_t channel);
 QC_API int32_t QC_GetPanoramicCorrectionMode(int32_t channel);
 
 /// Reloads the channel's parameters for a QC_CORRECTION_ value (any other counts as QC_CORRECTION_GPU_CAMERA) and
 /// starts capture. Reconfigures. Sends commands.
-/// @return QC_OK, or QC_ERR_ARGUMENT before a set-up.
+/// @return QC_OK; QC_ERR_ARGUMENT before a set-up; QC_ERR_UNSUPPORTED, with nothing changed and capture going on,
+///         for the scanning camera and the Korvex S visible sensor, whose whole images are never placed.
 QC_API int32_t QCX_SetPanoramicCorrectionMode(QC_Handle device, uint32_t mode, int32_t channel);
 QC_API int32_t QC_SetPanoramicCorrectionMode(uint32_t mode, int32_t channel);
 

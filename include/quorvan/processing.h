@@ -41,7 +41,9 @@ typedef struct StabSettings StabSettings;
 QC_API int32_t QCX_autoLUT(QC_Handle device, uint8_t method, int32_t channel);
 QC_API int32_t QC_autoLUT(uint8_t method, int32_t channel);
 
-/// Fixes the bounds of the conversion to 8 bits. @return The image-processing library's own result.
+/// Fixes the bounds of the conversion to 8 bits. A Korvex U's visible device has one conversion, whichever channel
+/// is named, here and in QCX_autoLUT() and QCX_getImageStatus().
+/// @return The image-processing library's own result.
 QC_API int32_t QCX_manualLUT(QC_Handle device, uint16_t lower, uint16_t upper, int32_t channel);
 QC_API int32_t QC_manualLUT(uint16_t lower, uint16_t upper, int32_t channel);
 
@@ -53,7 +55,10 @@ QC_API int32_t QC_getImageStatus(ImageStatusRecord* record, int32_t channel);
 QC_API int32_t QCX_Denoise_setActivation(QC_Handle device, uint8_t on, int32_t channel);
 QC_API int32_t QC_Denoise_setActivation(uint8_t on, int32_t channel);
 
-/// @return 1 when the denoiser is on, else 0. It switches itself off where it cannot run.
+/// @return 1 when the denoiser is on and works on the channel's images, else 0. It works on infrared images only,
+///         and on whole images (the scanning camera's) only when its settings' `wholeImage` is 1; so a visible sensor
+///         (the Korvex S visible sensor, a Korvex U's visible device or its channel 1) answers 0, though the switch
+///         stays on for a later set-up. Before any set-up it answers the switch.
 QC_API int32_t QCX_Denoise_getActivation(QC_Handle device, int32_t channel);
 QC_API int32_t QC_Denoise_getActivation(int32_t channel);
 
@@ -77,11 +82,15 @@ QC_API int32_t QC_Denoise_setSettings(DenoiseSettings* settings, int32_t channel
 QC_API int32_t QCX_Denoise_CleanUp(QC_Handle device);
 QC_API int32_t QC_Denoise_CleanUp(void);
 
-/// Switches dead-pixel correction, denoising and spatial filtering on the graphics processor. Channel -1 is both.
+/// Switches dead-pixel correction, and denoising and spatial filtering in graphics memory, together. Channel -1 is
+/// both.
+/// They correct infrared sectors only: the dead pixels of a Korvex S or X, and all three on a Korvex U, a Korvex U's
+/// infrared device and a Korvex M, wherever their sectors are placed. Elsewhere the switch changes no image.
 QC_API int32_t QCX_set_EnhPreprocessing(QC_Handle device, uint8_t on, double strength, int32_t channel);
 QC_API int32_t QC_set_EnhPreprocessing(uint8_t on, double strength, int32_t channel);
 
-/// @return 1 when QCX_set_EnhPreprocessing() switched the channel on, else 0.
+/// @return 1 when QCX_set_EnhPreprocessing() switched the channel on and it corrects the channel's sectors, else 0,
+///         though the switch stays on for a later set-up. Before any set-up it answers the switch.
 QC_API int32_t QCX_get_EnhPreprocessing(QC_Handle device, int32_t channel);
 QC_API int32_t QC_get_EnhPreprocessing(int32_t channel);
 
@@ -105,6 +114,7 @@ QC_API int32_t SFAI_setSettings(SfaSettings* settings, int32_t channel);
 
 /// @name Stabilisation, `QSI_` on the default instance and `QSIX_` on a given one
 /// Each answers the result of QsStab.dll, or QC_ERR_ABSENT when that does not lie beside the executable. State 1 is on.
+/// EVT_STABILISATION comes only once the settings' report flag is set, not with state 1 alone (see events.h).
 /// @{
 QC_API int32_t QSI_getVersion(void);
 QC_API int32_t QSIX_getState(QC_Handle device, int32_t channel);

@@ -1,6 +1,8 @@
 // The entry points that make contexts, find cameras and connect to them.
 #include "link/library.h"
 #include "link/records.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
 
 using namespace Simulator;
 
@@ -17,6 +19,22 @@ bool ConnectTo(Context& context, SimulatedCamera* camera)
 bool ConnectToChosen(Context& context)
 {
     return ConnectTo(context, Library().Chosen());
+}
+
+/// A configuration file has to be there to be read, whatever it holds.
+bool IsReadable(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    const std::u16string name = ZRV::Platform::Widen(path);
+    const auto status = ZRV::Platform::GetFileStatus(name);
+    if (!status || status->isFolder)
+        return false;
+    const ZRV::Platform::FileHandle file = ZRV::Platform::OpenHandle(name, ZRV::Platform::FileMode::Read);
+    if (file == ZRV::Platform::kNoFile)
+        return false;
+    ZRV::Platform::CloseFile(file);
+    return true;
 }
 
 } // namespace
@@ -36,7 +54,8 @@ extern "C" void Leave_ZRV_Pleora(void* handle)
 
 extern "C" int32_t InitUsingXML(void* handle, const char* path)
 {
-    return WithContext(__func__, handle, ConnectToChosen, path);
+    return WithContext(
+        __func__, handle, [&](Context& context) { return IsReadable(path) && ConnectToChosen(context); }, path);
 }
 
 extern "C" int32_t InitUsingUI(void* handle, void* parentWindow)

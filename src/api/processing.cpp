@@ -26,7 +26,7 @@ ResultCode WithEachImaging(QC_Handle handle, int32_t channel, Function&& functio
 
 CConversion GetConversion(const CDevice& device, int32_t channel)
 {
-    return CConversion(device.processing.channels[channel].chain.instanceName.Get());
+    return CConversion(device.processing.channels[channel].chain.ImageConversionName());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ int32_t QCX_Denoise_setActivation(QC_Handle handle, uint8_t on, int32_t channel)
 
 int32_t QCX_Denoise_getActivation(QC_Handle handle, int32_t channel)
 {
-    return WithImaging(handle, channel, [](ChannelImaging& imaging) { return imaging.imageDenoise.IsActivated(); });
+    return WithImaging(handle, channel, [](ChannelImaging& imaging) { return imaging.IsDenoising(); });
 }
 
 int32_t QCX_Denoise_getStatus(QC_Handle handle, int32_t channel)

@@ -2,6 +2,7 @@
 #include "device/device.h"
 #include "device/hardware_mask.h"
 #include "foundation/config.h"
+#include "foundation/file.h"
 #include "foundation/logger.h"
 #include "foundation/plain_logs.h"
 #include "foundation/text_stream.h"
@@ -123,6 +124,9 @@ ResultCode CDevice::LoadConfig(const char* xmlPath)
         const auto context = OpenLink();
         if (!context)
             return QC_ERR_NO_LINK;
+        // A link may drop its camera for a file that it cannot read, and still answer that it took it.
+        if (!IsReadableFile(CHeapStringA(xmlPath).ToWide()))
+            return QC_ERR_REFUSED;
         if (CameraLink().InitUsingXML(context->handle, xmlPath) == 0)
             return QC_ERR_REFUSED;
         TakeLinkGeometry();

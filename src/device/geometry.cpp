@@ -93,14 +93,15 @@ int32_t CDevice::GetPanoramicCorrectionMode(int32_t channel)
         return QC_ERR_ARGUMENT;
     const ICP icp = icpSlot[channel].Get();
     const CameraType type = cameraType;
+    // Whole images are never placed, whatever the record says.
+    if (type == CameraType::Scanning)
+        return QC_ERR_UNSUPPORTED;
+    if (type == CameraType::KorvexSVisible)
+        return QC_ERR_FAILED;
     if (IsCorrectedOnGpu(icp))
         return TakesLensFromCamera(icp) ? QC_CORRECTION_GPU_CAMERA : QC_CORRECTION_GPU_FILE;
     if (IsKorvexSX(type))
         return icp.enabled != 0 ? QC_CORRECTION_FILE : ReadIntegratedCorrectionMode(serial);
-    if (type == CameraType::Scanning)
-        return QC_ERR_UNSUPPORTED;
-    if (IsOneOf(type, CameraType::QuorvanHD, CameraType::KorvexSVisible))
-        return QC_ERR_FAILED;
     if (icp.enabled == 0)
         return QC_CORRECTION_NONE;
     return TakesLensFromCamera(icp) ? QC_CORRECTION_CAMERA : QC_CORRECTION_FILE;
@@ -111,6 +112,8 @@ ResultCode CDevice::SetPanoramicCorrectionMode(uint32_t mode, int32_t channel)
     return Reconfigure([&] {
         if (channel >= channelCount || hardwareRecord == nullptr)
             return QC_ERR_ARGUMENT;
+        if (IsOneOf(cameraType.load(), CameraType::Scanning, CameraType::KorvexSVisible))
+            return QC_ERR_UNSUPPORTED;
         HaltAndFreeBuffers();
 
         ICP icp = icpStore.LoadForCamera(*hardwareRecord, channel);

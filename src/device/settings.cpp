@@ -79,8 +79,10 @@ ResultCode CDevice::SetDetector(const DetectorSetting& setting, int32_t value)
             [&](CSerialLink& link) { return SerialSetVA(link, setting.partnerVariable, value); });
     if (cameraType != CameraType::KorvexU)
         return SerialSetVA(serial, setting.ownVariable, value);
-    serial.Exchange(FormatText("ST %d %d\r\n", setting.korvexUVariable, value), kUnansweredCommand);
-    return QC_OK;
+    // The camera does not answer, so only a command that was never sent is known to have failed.
+    const SerialReply reply =
+        serial.Exchange(FormatText("ST %d %d\r\n", setting.korvexUVariable, value), kUnansweredCommand);
+    return reply.result == QC_ERR_NOT_MASTER ? QC_ERR_NOT_MASTER : QC_OK;
 }
 
 int32_t CDevice::GetDetector(const DetectorSetting& setting)

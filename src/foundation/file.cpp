@@ -77,6 +77,12 @@ bool CFileDraft::Replace()
     return true;
 }
 
+bool IsReadableFile(const CHeapStringW& path)
+{
+    const auto status = Platform::GetFileStatus(std::u16string(path.Text()));
+    return status && !status->isFolder && CFileHandleW(path, FileMode::Read).IsOpen();
+}
+
 bool WriteWholeFile(const CHeapStringW& path, Bytes content)
 {
     return CFileDraft(path, content).Replace();

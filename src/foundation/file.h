@@ -65,6 +65,9 @@ private:
     bool written = false;
 };
 
+/// @return Whether the path names a file, not a folder, that opens for reading.
+bool IsReadableFile(const CHeapStringW& path);
+
 /// These two write beside the file and then replace it, so a failure leaves the old one as it was.
 bool WriteWholeFile(const CHeapStringW& path, Bytes content);
 bool CopyWholeFile(const CHeapStringA& from, const CHeapStringA& to);

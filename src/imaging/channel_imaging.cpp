@@ -47,6 +47,35 @@ void ChannelImaging::SetEnhPreprocessing(bool on, double strength)
     deadPixels.Init(GeometryIf(processed && owner.cameraType != CameraType::Scanning));
 }
 
+bool ChannelImaging::IsEnhPreprocessingOn() const
+{
+    if (!enhPreprocessing || !owner.hardware.Get())
+        return enhPreprocessing;
+    const bool corrects = IsKorvexSX(owner.cameraType) || HasGraphicsChain();
+    return HasProcessedSectors() && corrects;
+}
+
+bool ChannelImaging::IsDenoising()
+{
+    if (!imageDenoise.IsActivated() || !owner.hardware.Get())
+        return imageDenoise.IsActivated();
+    if (!IsProcessedChannel())
+        return false;
+    DenoiseSettings settings = kDefaultDenoiseSettings;
+    imageDenoise.GetSettings(&settings);
+    return DeliversSectors(owner.icpSlot[channel].Get()) || settings.wholeImage == 1;
+}
+
+bool ChannelImaging::IsProcessedChannel() const
+{
+    return channel < owner.channelCount && owner.IsModeProcessed(channel);
+}
+
+bool ChannelImaging::HasProcessedSectors() const
+{
+    return IsProcessedChannel() && DeliversSectors(owner.icpSlot[channel].Get());
+}
+
 void ChannelImaging::ProcessSector(SectorInHand& sector, const ICP& icp)
 {
     const bool processed = owner.IsModeProcessed(channel);

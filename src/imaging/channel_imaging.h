@@ -29,7 +29,14 @@ public:
 
     /// Switches dead-pixel correction, denoising and spatial filtering in graphics memory together.
     void SetEnhPreprocessing(bool on, double strength);
-    bool IsEnhPreprocessingOn() const { return enhPreprocessing; }
+
+    /// Whether the switch is on and, once there is a camera, the channel has sectors that it corrects: those of an
+    /// infrared Korvex S or X, or of one whose sectors go through graphics memory.
+    bool IsEnhPreprocessingOn() const;
+
+    /// Whether the denoiser is on and, once there is a camera, the channel's images are ones that it works on: the
+    /// infrared sectors, and whole infrared images when its settings ask for those.
+    bool IsDenoising();
 
     /// Runs the corrections that are on and ready, and skips the others.
     void ProcessSector(SectorInHand& sector, const ICP& icp);
@@ -50,6 +57,8 @@ private:
     FilterGeometry GeometryIf(bool wanted) const;
     void ConfigureSpatialNoise(bool wanted);
     bool HasGraphicsChain() const;
+    bool IsProcessedChannel() const;
+    bool HasProcessedSectors() const;
     void Attenuate(const SectorInHand& sector, const ICP& icp) const;
     void CorrectDeadPixels(SectorInHand& sector);
 

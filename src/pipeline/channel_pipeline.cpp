@@ -252,6 +252,10 @@ void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time
         gpuCorrection.GetImage(buffer.pixels.data());
         buffer.written = PixelExtent::Whole(buffer.pixels.size());
         ShowUnplacedAsLost(buffer);
+        // The graphics processor's maps know nothing of the orientation, so its image is turned here.
+        if (chain.IsReversed())
+            std::ranges::reverse(
+                std::span(buffer.pixels).first(std::min(buffer.pixels.size(), plan.image.GetPixelCount())));
         if (const auto fill = queues->GetFillWord())
             gpuCorrection.ClearImage(*fill);
     }

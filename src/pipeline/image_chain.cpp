@@ -21,6 +21,16 @@ void CopyPixels(std::span<const uint16_t> from, Pixels to)
     });
 }
 
+/// Turns a whole image by 180 degrees: its last pixel comes first.
+void CopyReversed(std::span<const uint16_t> from, Pixels to)
+{
+    const size_t count = std::min(from.size(), to.size());
+    ParallelForPixels(count, [&](size_t first, size_t last) {
+        std::reverse_copy(from.begin() + static_cast<ptrdiff_t>(count - last),
+                          from.begin() + static_cast<ptrdiff_t>(count - first), to.data() + first);
+    });
+}
+
 } // namespace
 
 CImageChain::CImageChain(const DeviceState& owner, int32_t channel, ChannelImaging& imaging, CCallbackList& callbacks)
@@ -77,7 +87,7 @@ void CImageChain::ProcessImage(std::span<const uint16_t> pixels, const ImageInfo
         delivery16.emplace(callbacks, CDelivery::Audience::Image, OnChannel(EVT_IMAGE16, channel),
                            EventData{result.data(), result.size_bytes(), info});
     if (converts)
-        Convert(type == CameraType::KorvexUVisible ? "VIS" : instanceName.Get(), result, info, ConversionMode::Image);
+        Convert(ImageConversionName(), result, info, ConversionMode::Image);
     if (converts && delivers)
         delivery8.emplace(callbacks, CDelivery::Audience::Image, OnChannel(EVT_IMAGE8, channel),
                           EventData{image8.data(), image8.size(), info});
@@ -106,6 +116,11 @@ void CImageChain::ProcessStaringImage(std::span<const uint16_t> pixels, ImageInf
     callbacks.DispatchEvent(OnChannel(EVT_STARING8_INFO, channel), {image8.data(), result.size(), info});
 }
 
+const char* CImageChain::ImageConversionName() const
+{
+    return owner.cameraType == CameraType::KorvexUVisible ? "VIS" : instanceName.Get();
+}
+
 ResultCode CImageChain::GetOneFrame(void* buffer, uint64_t size)
 {
     const CLockGuard guard(workImageLock);
@@ -115,10 +130,11 @@ ResultCode CImageChain::GetOneFrame(void* buffer, uint64_t size)
     return QC_OK;
 }
 
-void CImageChain::SetReversed(bool reversed, bool withRowTables)
+void CImageChain::SetReversed(bool reversed, bool wholeImages)
 {
     const CLockGuard guard(workImageLock);
-    if (reversedPlacement.exchange(reversed) != reversed && withRowTables)
+    turnsWholeImages = wholeImages;
+    if (reversedPlacement.exchange(reversed) != reversed && wholeImages)
         rowTables.ReverseRows();
 }
 
@@ -151,6 +167,8 @@ void CImageChain::FillWorkImage(std::span<const uint16_t> pixels, bool paused)
             const bool corrects = !paused && std::cmp_equal(tables.rows, image.imageHeight);
             pixelMap->Apply(pixels, workImage, reversedPlacement, corrects ? &tables : nullptr);
         });
+    else if (reversedPlacement && turnsWholeImages)
+        CopyReversed(pixels, workImage);
     else
         CopyPixels(pixels, workImage);
     hasImage = true;

@@ -34,14 +34,19 @@ public:
     float GetImageRate() const { return rate.Get().imagesPerMinute; }
     void RestartImageRate() { rate.Set({}); }
 
-    /// Turns the images by 180 degrees or back, and the row tables with them when asked.
-    void SetReversed(bool reversed, bool withRowTables);
+    /// Turns the images by 180 degrees or back. The chain turns whole images itself, with their row tables; the
+    /// placement turns the sectors of a panorama.
+    void SetReversed(bool reversed, bool wholeImages);
     bool IsReversed() const { return reversedPlacement; }
 
     /// Takes a new row copy list into the pixel map.
     void RebuildPixelMap();
 
-    /// The name under which the processing libraries know the channel.
+    /// The name of the conversion that the channel's whole images and panoramas go through, which the look-up table
+    /// settings address. A Korvex U's visible device has one of its own, whichever channel it is.
+    const char* ImageConversionName() const;
+
+    /// The name under which the processing libraries know the channel. Staring images are converted under it.
     const CHeapStringA instanceName;
     CRowTables rowTables;
 
@@ -67,6 +72,7 @@ private:
     Guarded<Rate> rate;
     std::atomic<uint64_t> imagesWritten = 0;
     std::atomic<bool> reversedPlacement = false;
+    bool turnsWholeImages = false; ///< Under the work image's lock.
 
     ChannelImage image;
     CHeapVector<uint16_t> stabilisedImage;

@@ -83,8 +83,10 @@ Peripherics_private::Peripherics_private()
     const auto read = [&]<class Threshold>(const char* sectionName, const char* key, double scale,
                                            Threshold& threshold) {
         const CSection* const section = config ? config->GetSection(sectionName) : nullptr;
+        // A reading that has not moved has not moved by more than any threshold, and an unsigned heading would
+        // take a negative one for a huge one: below 0 is 0.
         if (double value = 0; section != nullptr && section->GetDouble(key, &value))
-            threshold = static_cast<Threshold>(Truncate(value * scale));
+            threshold = static_cast<Threshold>(Truncate(std::max(value, 0.0) * scale));
     };
     constexpr double kTenths = 10;
     read("Compass", "heading", kTenths, headingThreshold);

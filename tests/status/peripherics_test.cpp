@@ -85,6 +85,13 @@ TEST(Peripherics, AReadingIsFlaggedOnlyPastItsThreshold)
         {"", 0x5C, 4, 7, 5, 8},
         {"", 0x5C, 4, 0xFFFFFFFF, 0, 8},
         {"Time;date;0", 0x5C, 4, 7, 8, 8},
+        // A negative threshold is 0: every move counts, and a reading that stays is never flagged.
+        {"Compass;heading;-0.5", 0x50, 2, 100, 101, 1},
+        {"Compass;pitch;-2", 0x52, 2, -10, -9, 1},
+        {"Clinometer;tilt;-1", 0x48, 2, 1, 0x0FFF, 4},
+        {"GPS;latitude;-1", 0x60, 4, 0, 999'999, 0},
+        {"GPS;longitude;-1", 0x64, 4, 0, 1'000'000, 2},
+        {"Time;date;-1", 0x5C, 4, 7, 8, 8},
     };
     for (const Case& each : cases)
     {

@@ -88,13 +88,14 @@ TEST(Configuration, TheGeometryFollowsTheLinkUntilBuffersExist)
         rig.camera.Configure(Resized(rig.settings, width, height));
     };
     Link().Choose(rig.camera);
+    WriteFile("link.xml", "<configuration/>");
     Link().Force("InitUsingXML", 0, 1);
-    EXPECT_EQ(QCX_loadConfig(rig, "missing.xml"), -5);
+    EXPECT_EQ(QCX_loadConfig(rig, "link.xml"), -5);
     EXPECT_EQ(GetImageSize(rig), Size(0, 0));
     EXPECT_EQ(QCX_connect(rig), -14);
 
     // The link's lines are the image's columns.
-    EXPECT_EQ(QCX_loadConfig(rig, "missing.xml"), 0);
+    EXPECT_EQ(QCX_loadConfig(rig, "link.xml"), 0);
     EXPECT_EQ(GetImageSize(rig), Size(32, 64));
     EXPECT_EQ(QCX_isMaster(rig), 1);
     resize(48, 16);
@@ -105,7 +106,7 @@ TEST(Configuration, TheGeometryFollowsTheLinkUntilBuffersExist)
     ASSERT_TRUE(rig.camera.SendFrames());
     EXPECT_EQ(QCX_stopCapture(rig), 0);
     resize(40, 20);
-    EXPECT_EQ(QCX_loadConfig(rig, "missing.xml"), 0);
+    EXPECT_EQ(QCX_loadConfig(rig, "link.xml"), 0);
     EXPECT_EQ(GetImageSize(rig), Size(16, 48));
 
     EXPECT_EQ(QCX_disconnect(rig), 0);

@@ -171,6 +171,7 @@ TEST(Conventions, AnExceptionFromTheLinkNeverReachesTheApplication)
     throwAt("SetIdleTime");
     EXPECT_EQ(QCX_SetIdleTime(rig, 1), -1);
     throwAt("InitUsingXML");
+    WriteFile("camera.xml", "<configuration/>");
     EXPECT_EQ(QCX_loadConfig(rig, "camera.xml"), -1);
     for (const char* const step : {"RegisterCallBack", "RegisterCallBackInfo", "StartGrabContinuous"})
     {
@@ -210,6 +211,8 @@ TEST(Conventions, TheDefaultInstanceDrivesACameraOfItsOwn)
     QC_setOrientation(1);
     EXPECT_EQ(QC_getOrientation(), 1);
     EXPECT_EQ(QCX_getOrientation(other), 0);
+    // Upright again, so that the first pixel is the frame's own.
+    QC_setOrientation(0);
 
     static std::atomic<int> images = 0;
     const QC_PlainCallback count = [](void*, uint64_t, int32_t, uint32_t) { ++images; };

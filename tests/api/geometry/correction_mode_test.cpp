@@ -65,15 +65,19 @@ TEST(CorrectionMode, SizesTheBuffersForTheReloadedRecord)
     EXPECT_EQ(images.Await(1).size, sizeof(uint16_t) * 800 * 50);
 }
 
-TEST(CorrectionMode, LeavesAWholeImageCameraAsItIs)
+TEST(CorrectionMode, IsRefusedForACameraOfWholeImages)
 {
-    for (const Model model : {Model::Scanning, Model::KorvexSVisible})
+    for (const auto& [model, answer] :
+         {std::pair{Model::Scanning, QC_ERR_UNSUPPORTED}, std::pair{Model::KorvexSVisible, QC_ERR_FAILED}})
     {
         const Rig rig(SmallCamera(model));
         const Recorder images(rig, EVT_IMAGE16);
         ASSERT_TRUE(rig.camera.SendTurns(2));
-        ASSERT_EQ(QCX_SetPanoramicCorrectionMode(rig, QC_CORRECTION_GPU_FILE, 0), QC_OK);
-        EXPECT_EQ(QCX_GetPanoramicCorrectionMode(rig, 0), QC_CORRECTION_GPU_FILE);
+        for (const int32_t mode : {0, 1, 2, 3, 4})
+        {
+            EXPECT_EQ(QCX_SetPanoramicCorrectionMode(rig, mode, 0), QC_ERR_UNSUPPORTED);
+            EXPECT_EQ(QCX_GetPanoramicCorrectionMode(rig, 0), answer);
+        }
         ASSERT_TRUE(rig.camera.SendTurns(2));
         EXPECT_TRUE(images.Await(3).bytes == images.Await(1).bytes);
     }
@@ -82,7 +86,6 @@ TEST(CorrectionMode, LeavesAWholeImageCameraAsItIs)
 TEST(CorrectionMode, IsUnknownWhenTheCameraHasNoChoiceOrDoesNotSay)
 {
     const std::pair<Model, int32_t> cases[] = {{Model::Scanning, QC_ERR_UNSUPPORTED},
-                                               {Model::Demonstrator, QC_ERR_FAILED},
                                                {Model::KorvexSVisible, QC_ERR_FAILED}};
     for (const auto& [model, expected] : cases)
         EXPECT_EQ(QCX_GetPanoramicCorrectionMode(Rig(SmallCamera(model), Rig::Start::Configured), 0), expected);

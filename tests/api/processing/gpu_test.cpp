@@ -33,11 +33,44 @@ TEST(GpuPlacement, TheDefaultMethodGivesTheSameSceneAsTheProcessor)
                                      std::not_equal_to()),
                   byDefault.size() / 100);
 
+        // The graphics processor's image is turned as the processor's would be.
         QCX_setOrientation(bench, 1);
-        EXPECT_EQ(Growth(byDefault, bench.Turn()), 0);
+        EXPECT_EQ(Growth(Image(byDefault.rbegin(), byDefault.rend()), bench.Turn()), 0);
         TakeCalls();
     }
     EXPECT_EQ(Gpu().LiveInstances(), 0);
+}
+
+/// How many pixels of an image differ from the other's pixel in the same place and from each of its neighbours.
+size_t CountUnlikeAnyNeighbour(const Image& image, const Image& other, size_t width)
+{
+    const auto rows = static_cast<int64_t>(other.size() / width);
+    const auto columns = static_cast<int64_t>(width);
+    size_t unlike = 0;
+    for (int64_t row = 0; row < rows; ++row)
+        for (int64_t column = 0; column < columns; ++column)
+        {
+            const uint16_t pixel = image[row * columns + column];
+            bool found = false;
+            for (int64_t near = std::max<int64_t>(row - 1, 0); near <= std::min(row + 1, rows - 1); ++near)
+                for (int64_t across = std::max<int64_t>(column - 1, 0); across <= std::min(column + 1, columns - 1);
+                     ++across)
+                    found = found || other[near * columns + across] == pixel;
+            unlike += found ? 0 : 1;
+        }
+    return unlike;
+}
+
+TEST(GpuPlacement, DiffersFromTheProcessorOnlyWhereARayTipsIntoTheNextPixel)
+{
+    // At full size some rays fall on a pixel's edge.
+    CameraSettings settings = SettingsOf(Model::KorvexM);
+    settings.showScene = true;
+    const Image byProcessor = Bench(settings, kSerialPlacement).Turn();
+    const Image byGpu = Bench(settings).Turn();
+    ASSERT_EQ(byGpu.size(), byProcessor.size());
+    EXPECT_EQ(
+        CountUnlikeAnyNeighbour(byGpu, byProcessor, size_t{1} * settings.channels[0].width * settings.sectorCount), 0U);
 }
 
 TEST(GpuPlacement, TheLensIsHandedOverOnceTheLibraryIsNoLongerBusyAndAgainAfterATilt)

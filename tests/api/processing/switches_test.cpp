@@ -171,9 +171,14 @@ TEST(Conversion, EachChannelIsConvertedUnderItsOwnNameButASplitVisibleCameraUnde
         TakeCalls();
         bench.Turn();
         EXPECT_THAT(Containing("IPRX_", TakeCalls()), UnorderedElementsAreArray(calls));
+        // The bounds go where the images are converted.
         QCX_manualLUT(bench, 10, 20, 0);
         QCX_autoLUT(bench, 3, 1);
-        EXPECT_THAT(TakeCalls(), ElementsAre("IPRX_SetManualLUT(SDK-0, 10, 20)", "IPRX_SetConversionMethod(SDK-1, 3)"));
+        if (model == Model::KorvexUVisible)
+            EXPECT_THAT(TakeCalls(), ElementsAre("IPRX_SetManualLUT(VIS, 10, 20)", "IPRX_SetConversionMethod(VIS, 3)"));
+        else
+            EXPECT_THAT(TakeCalls(),
+                        ElementsAre("IPRX_SetManualLUT(SDK-0, 10, 20)", "IPRX_SetConversionMethod(SDK-1, 3)"));
     }
 }
 

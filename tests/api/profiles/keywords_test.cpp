@@ -11,6 +11,7 @@ using testing::ElementsAre;
 void ConnectByXml(const Rig& rig)
 {
     Simulator::Link().Choose(rig.camera);
+    WriteFile("link.xml", "<configuration/>");
     ASSERT_EQ(QCX_loadConfig(rig, "link.xml"), QC_OK);
 }
 

@@ -96,6 +96,7 @@ TEST(ProfileFile, SetsTheSerialLineOnlyWhileItIsClosed)
 {
     const Rig rig(SmallCamera(Model::Scanning), Rig::Start::Unconfigured);
     Simulator::Link().Choose(rig.camera);
+    WriteFile("link.xml", "<configuration/>");
     ASSERT_EQ(QCX_loadConfig(rig, "link.xml"), QC_OK);
     Load(rig, Chunk(kSerialSettings, Packed(38400, 1, 7, 2)) + Chunk(kGain, Packed(1)));
 

@@ -138,7 +138,11 @@ private:
 
     void ChangeCorrection()
     {
-        EXPECT_EQ(QCX_SetPanoramicCorrectionMode(device, dice.Below(QC_CORRECTION_GPU_FILE + 1), 0), QC_OK);
+        // A camera of whole images has no choice.
+        uint32_t sectors = 0;
+        QCX_getNbSectors(device, &sectors);
+        EXPECT_EQ(QCX_SetPanoramicCorrectionMode(device, dice.Below(QC_CORRECTION_GPU_FILE + 1), 0),
+                  sectors > 1 ? QC_OK : QC_ERR_UNSUPPORTED);
     }
 
     void ChangeLens()
