@@ -201,21 +201,25 @@ TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn
     EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
 }
 
-TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLost)
+TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLostAndReported)
 {
     ScanAPassOf901();
     Show(902);
     EXPECT_TRUE(NextPanorama(1) == Composed(901, 700));
+    const Recorder errors(rig, EVT_ERROR);
 
-    // The pass of 902 has its first sector when the correction comes, and goes on after it.
+    // The pass of 902 has its first sector when the correction comes, and goes on after it without that sector, as
+    // that of 950: neither is delivered, and each is reported.
     rig.camera.Correct(1);
     EXPECT_TRUE(rig.camera.SendFrames(1));
     Show(950);
     EXPECT_TRUE(rig.camera.SendFrames(1));
     Show(960);
-    const std::vector<uint16_t> after = NextPanorama(1);
-    EXPECT_EQ(std::ranges::count(after, 902), 0);
-    EXPECT_GT(std::ranges::count(after, 950), 0);
+    EXPECT_TRUE(NextPanorama(4) == Composed(960, 700));
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<Received> reported = errors.Events();
+        return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == 2;
+    }));
 }
 
 TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
