@@ -66,6 +66,8 @@ bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorVal
 
 void CChannelPipeline::Free()
 {
+    // The turn under way goes with its buffer.
+    ReportUnfinished();
     if (processingThread.IsRunning())
         queues->PushReadyBuffer(nullptr);
     processingThread.Wait();

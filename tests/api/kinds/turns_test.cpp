@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <future>
+#include <set>
 
 namespace Testing
 {
@@ -155,6 +156,43 @@ TEST_P(EveryKindAndCut, DeliversOrReportsEveryTurnThatTheCameraBegan)
                 << "reported and delivered: " << report.imageNumber;
         }
     }
+}
+
+TEST_P(EveryKind, ReportsTheTurnUnderWayWhenASetUpFreesItsBuffer)
+{
+    if (const char* const reason = GetParam().sectors)
+        GTEST_SKIP() << reason;
+    const Rig rig(Counting(GetModel()), Rig::Start::Capturing, kNoCorrection);
+    const Recorder images(rig, EVT_IMAGE16_INFO);
+    const Recorder errors(rig, EVT_ERROR);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    ASSERT_TRUE(rig.camera.SendTurns());
+    ASSERT_TRUE(rig.camera.SendFrames(4));
+    ASSERT_EQ(rig.Configure(), QC_OK);
+
+    // The set-up starts the count of drops again.
+    EXPECT_TRUE(WaitUntil([&] { return CountDropped(errors) == 1; }));
+    const size_t reportedBefore = errors.Count();
+    EXPECT_EQ(errors.Events().back().imageNumber, images.Await().info.imageNumber + 1);
+    ASSERT_TRUE(rig.camera.SendTurns(2));
+
+    // Whether the camera goes on with the turn or begins another after the set-up, each turn that the library began
+    // to assemble is delivered or reported, and the one cut short is not delivered as well.
+    std::set<int64_t> begun;
+    for (const Received& sector : sectors.Events())
+        begun.insert(sector.Pixels().at(0) - int64_t{kCountingBase});
+    int64_t droppedAfter = 0;
+    const auto accounted = [&] {
+        const std::vector<Received> reported = errors.Events();
+        for (size_t index = reportedBefore; index < reported.size(); ++index)
+            if (reported[index].size == EVT_ERROR_NO_BUFFER)
+                droppedAfter = std::max(droppedAfter, reported[index].Value());
+        return std::ssize(images.Events()) + 1 + droppedAfter;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return accounted() >= std::ssize(begun); }));
+    EXPECT_EQ(accounted(), std::ssize(begun)) << testing::PrintToString(begun);
+    for (const Received& image : images.Events())
+        EXPECT_NE(TurnOf(image), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindAndCut, testing::Combine(testing::ValuesIn(kKinds), testing::ValuesIn(kCuts)),
