@@ -174,9 +174,8 @@ void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
     if (cameRound)
         turnDropped = false;
     const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending();
-    const auto choice = lastPlaced && (cameRound || scanEnded)
-                            ? sectorScan.FindChoiceScanned(passSectors, passChoice)
-                            : std::nullopt;
+    const auto choice =
+        lastPlaced && (cameRound || scanEnded) ? sectorScan.FindChoiceScanned(passSectors, passChoice) : std::nullopt;
     if (choice)
         CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass, *choice);
     else if (cameRound && plan.sectorsOnly)

@@ -21,7 +21,7 @@ struct Cut
     const char* name;
     int32_t first;
     int32_t count;
-    bool refused; ///< By the transit buffers, behind a slow raw-sector callback; else lost on the way.
+    bool refused;      ///< By the transit buffers, behind a slow raw-sector callback; else lost on the way.
     int32_t delivered; ///< At most.
 };
 
