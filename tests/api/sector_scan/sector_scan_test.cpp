@@ -332,6 +332,28 @@ TEST_F(SectorScan, APassIsComposedWithTheRangesThatItWasScannedUnderWhenTheyChan
     }
 }
 
+TEST_F(SectorScan, BeforeTheApplicationTellsTheModeEachPassIsReportedAsATurnWithoutItsLastSector)
+{
+    Show(700);
+    NextPanorama(8);
+    const size_t wholeTurns = panoramas->Count();
+    const Recorder errors(rig, EVT_ERROR);
+    EXPECT_EQ(Choose(kRanges), QC_OK);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_OK);
+
+    // Four passes over the sectors 1, 4 and 5, and the first sector of a fifth, which ends the fourth.
+    constexpr int64_t kPasses = 4;
+    EXPECT_TRUE(rig.camera.SendFrames(kPasses * 3 + 1));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Received> reported = errors.Events();
+        return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == kPasses;
+    }));
+    const std::vector<Received> reported = errors.Events();
+    EXPECT_TRUE(
+        std::ranges::any_of(reported, [](const Received& error) { return error.size == EVT_ERROR_LOST_SECTORS; }));
+    EXPECT_EQ(panoramas->Count(), wholeTurns);
+}
+
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
 {
     MakeRestartPending();
