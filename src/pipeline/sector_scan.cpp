@@ -119,8 +119,8 @@ std::optional<uint64_t> CSectorScan::FindChoiceScanned(uint32_t scannedSectors, 
     // The camera takes a new mask at its next sector, so a pass may follow the choice before or after a change.
     const CLockGuard guard(sectorsLock);
     const uint64_t newest = choiceNumber;
-    for (uint64_t number = std::max(firstChoice, newest - std::min<uint64_t>(newest, kChoicesKept - 1));
-         number != 0 && number <= newest; ++number)
+    const uint64_t oldestKept = newest < kChoicesKept ? 1 : newest - kChoicesKept + 1;
+    for (uint64_t number = std::max(firstChoice, oldestKept); number <= newest; ++number)
     {
         const Choice& choice = choices[number % kChoicesKept];
         if (choice.number == number && choice.mask != 0 && (choice.mask & ~scannedSectors) == 0)
