@@ -143,11 +143,12 @@ TEST_P(EveryKindAndCut, DeliversOrReportsEveryTurnThatTheCameraBegan)
         int32_t lastNumber = 0;
         for (const Received& image : delivered)
         {
+            const int32_t number = image.info.imageNumber; // A copy: the record is packed.
             const int64_t turn = OnlyTurnIn(image);
-            EXPECT_GE(turn, 0) << "image " << image.info.imageNumber;
-            EXPECT_FALSE(cut.delivered < kTurns && turn == cutTurn) << "image " << image.info.imageNumber;
-            EXPECT_GT(image.info.imageNumber, lastNumber);
-            lastNumber = image.info.imageNumber;
+            EXPECT_GE(turn, 0) << "image " << number;
+            EXPECT_FALSE(cut.delivered < kTurns && turn == cutTurn) << "image " << number;
+            EXPECT_GT(number, lastNumber);
+            lastNumber = number;
         }
         for (const Received& report : channelReports.Events())
         {
@@ -173,7 +174,8 @@ TEST_P(EveryKind, ReportsTheTurnUnderWayWhenASetUpFreesItsBuffer)
     // The set-up starts the count of drops again.
     EXPECT_TRUE(WaitUntil([&] { return CountDropped(errors) == 1; }));
     const size_t reportedBefore = errors.Count();
-    EXPECT_EQ(errors.Events().back().imageNumber, images.Await().info.imageNumber + 1);
+    const int32_t firstNumber = images.Await().info.imageNumber;
+    EXPECT_EQ(errors.Events().back().imageNumber, firstNumber + 1);
     ASSERT_TRUE(rig.camera.SendTurns(2));
 
     // Whether the camera goes on with the turn or begins another after the set-up, each turn that the library began

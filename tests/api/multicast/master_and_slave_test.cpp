@@ -167,7 +167,8 @@ TEST_F(Multicast, ASlaveAbandonsTheTurnThatTheMastersCorrectionInterrupts)
     EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0; }));
     const auto [kind, dropped, number] = AsError(errors.Events().back());
     EXPECT_EQ(std::tuple(kind, dropped), std::tuple(uint64_t{EVT_ERROR_NO_BUFFER}, int64_t{1}));
-    EXPECT_LT(number, first.info.imageNumber);
+    const int32_t firstNumber = first.info.imageNumber;
+    EXPECT_LT(number, firstNumber);
 }
 
 TEST_F(Multicast, EveryMovementCommandIsAnnouncedEvenAnUnknownOne)
