@@ -55,10 +55,11 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 /// as the camera takes a new mask at its next sector, those chosen while it ran. A pass that lacks a sector of those
 /// ranges is not delivered: one that the camera cut short by a stop, a lost sector, a change of ranges, or its own
 /// correction, and the last one when the scan stopped by itself for want of a whole panorama. Each such pass is
-/// reported as a dropped image with its number (EVT_ERROR_NO_BUFFER), as a turn that lacks its last sector is. The
-/// camera abandons the turn under way when the scan starts, which is reported in the same way. Until the application
-/// tells mode 2, each pass is followed as a turn that lacks sectors: EVT_ERROR_LOST_SECTORS comes with each, and it is
-/// delivered when it holds the turn's last sector, and else reported.
+/// reported as a dropped image with its number (EVT_ERROR_NO_BUFFER), as a turn that lacks its last sector is, and so
+/// is a whole pass whose ranges have been chosen again eight times before it could be composed. The camera abandons
+/// the turn under way when the scan starts, which is reported in the same way. Until the application tells mode 2,
+/// each pass is followed as a turn that lacks sectors: EVT_ERROR_LOST_SECTORS comes with each, and it is delivered
+/// when it holds the turn's last sector, and else reported.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 
