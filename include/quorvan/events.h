@@ -82,6 +82,16 @@ enum
 /// A callback that the instance waits for before it reads the next frame, for EVT_RAW_SECTOR, EVT_FRAME_FOOTER or
 /// EVT_PERIPHERALS, holds up the frames behind it: when it is slower than the camera, up to that many frames wait,
 /// and the others are lost. A sector camera's next frame shows the gap, and EVT_ERROR_LOST_SECTORS reports it.
+///
+/// A turn is handed on at its last sector, and only then: a turn that has that sector is delivered whatever else it
+/// lost, its lost sectors filled as `lost_sector_value` says, but one that lacks it is never delivered. It is
+/// reported instead, as a dropped image with its own number (EVT_ERROR_NO_BUFFER), once the library knows that it
+/// will not end: when the next turn begins, when a stare begins, when the camera's own correction or a master's
+/// correction interrupts it, when a set-up or a change of geometry frees its buffer. The same holds for a pass of the
+/// sector scan that lacks a chosen sector. A camera whose footers do not number the turns (the Wardline, the
+/// Demonstrator and the two sensors of a Korvex U taken as two devices) shows a new turn only by a sector index that
+/// falls back: when the frames from a turn's end to past the same point of the next are lost, the two are taken for one
+/// turn that lost sectors.
 enum
 {
     EVT_ERROR_LOST_SECTORS = 1,   ///< data: how many sectors are missing.

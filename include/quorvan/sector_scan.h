@@ -51,11 +51,15 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 /// Tells the library the camera's mode, as EVT_CAMERA_MODE reported it. In mode 2 the background is filled in, and
 /// each pass of the scan over all the chosen sectors becomes a panorama of its own, with the camera's number for
 /// that pass, once the next pass (or the camera's next whole turn) begins, whether that comes before or after the
-/// mode is told again. A pass that the camera cut short, by a stop or a lost last sector, is not delivered. A pass that
-/// the camera's own correction interrupts is lost, as a turn is, and so is the last one when the scan stopped by itself
-/// for want of a whole panorama. The camera abandons the turn under way when the scan starts, which may show as lost
-/// sectors and a number that never comes; and until the application tells mode 2, each pass is followed as a turn that
-/// lacks sectors, and EVT_ERROR_LOST_SECTORS comes with each.
+/// mode is told again. A pass is composed with the ranges that it was scanned under, those chosen before it began or,
+/// as the camera takes a new mask at its next sector, those chosen while it ran. A pass that lacks a sector of those
+/// ranges is not delivered: one that the camera cut short by a stop, a lost sector, a change of ranges, or its own
+/// correction, and the last one when the scan stopped by itself for want of a whole panorama. Each such pass is
+/// reported as a dropped image with its number (EVT_ERROR_NO_BUFFER), as a turn that lacks its last sector is, and so
+/// is a whole pass whose ranges have been chosen again eight times before it could be composed. The camera abandons
+/// the turn under way when the scan starts, which is reported in the same way. Until the application tells mode 2,
+/// each pass is followed as a turn that lacks sectors: EVT_ERROR_LOST_SECTORS comes with each, and it is delivered
+/// when it holds the turn's last sector, and else reported.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

@@ -72,7 +72,10 @@ void ReadGeometry(Bytes footer, size_t countOffset, size_t sizeOffset, SectorCou
 void ReadImageNumber(Bytes footer, size_t offset, SectorEntry& entry)
 {
     if (const auto number = ReadAt<int32_t>(footer, offset); number != 0)
+    {
         entry.imageNumber = number;
+        entry.numberedByCamera = true;
+    }
 }
 
 } // namespace

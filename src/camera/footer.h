@@ -55,6 +55,7 @@ struct SectorEntry
     bool sectorProcessingOnly = false;
     bool footerFlag = false; ///< The camera is correcting its non-uniformity.
     int32_t imageNumber = 0;
+    bool numberedByCamera = false; ///< Else the library numbers the turns itself.
     uint16_t imageType = 0;
     uint16_t expectedType = 0;
     int32_t side = 0;

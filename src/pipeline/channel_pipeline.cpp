@@ -6,6 +6,13 @@
 
 namespace ZRV::SDK
 {
+namespace
+{
+
+/// The sector scan names the camera's sectors by bits of one word.
+constexpr uint32_t kMaskBits = 32;
+
+} // namespace
 
 std::optional<ChannelPlan> ChannelPlan::Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly)
 {
@@ -28,6 +35,9 @@ bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorVal
     plan = newPlan;
     imageCounter = droppedTurns = 0;
     lastPlaced.reset();
+    unfinished.reset();
+    passSectors = 0;
+    turnNumber = 0;
     if (plan.sectorsOnly)
         return true;
     chain.Prepare(plan.image, !plan.HasSectors() && plan.image.pixelRatio > 1);
@@ -56,6 +66,8 @@ bool CChannelPipeline::Prepare(const ChannelPlan& newPlan, int32_t lostSectorVal
 
 void CChannelPipeline::Free()
 {
+    // The turn under way goes with its buffer.
+    ReportUnfinished();
     if (processingThread.IsRunning())
         queues->PushReadyBuffer(nullptr);
     processingThread.Wait();
@@ -79,8 +91,15 @@ try
 {
     if (buffer.staring)
         return chain.ProcessStaringImage(buffer.pixels, buffer.info);
-    if (channel == 0 && sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, buffer.composed))
-        buffer.written = PixelExtent::Whole(buffer.pixels.size());
+    if (channel == 0)
+    {
+        const auto choice = buffer.composed ? std::optional(buffer.choice) : std::nullopt;
+        const auto stored = sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, choice);
+        if (stored == CSectorScan::Stored::Unknown)
+            return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, buffer.info.imageNumber);
+        if (stored == CSectorScan::Stored::Written)
+            buffer.written = PixelExtent::Whole(buffer.pixels.size());
+    }
     chain.ProcessImage(buffer.pixels, buffer.info);
 }
 catch (...)
@@ -88,15 +107,19 @@ catch (...)
     // That costs this image, and must not end the capture.
 }
 
-void CChannelPipeline::AddSector(const ReceivedSector& sector)
+void CChannelPipeline::AddSector(const ReceivedSector& received)
 {
-    const SectorEntry& entry = sector.entry;
+    ReceivedSector sector = received;
+    SectorEntry& entry = sector.entry;
     const bool staring = owner.stare[channel].IsActive();
     const bool composing = sectorScan.IsComposing();
     const bool followsTurn = !staring && !composing;
     EndPass(entry, composing);
     if (followsTurn && !FollowSequence(entry))
         return;
+    // A staring image takes the buffer of the turn under way.
+    if (staring)
+        ReportUnfinished();
     if (turnStarted || !followsTurn)
         RaiseRawSector(sector);
     lastSectorIndex = entry.sectorIndex;
@@ -107,6 +130,14 @@ void CChannelPipeline::AddSector(const ReceivedSector& sector)
         return DropSector(entry, staring, followsTurn);
     if (buffer != nullptr)
         PlaceSector(sector, *buffer, staring);
+    // A pass may begin before the application tells the mode, as a turn that lacks sectors.
+    if (buffer != nullptr && !staring)
+    {
+        unfinished = entry.imageNumber;
+        if (passSectors == 0)
+            passChoice = sectorScan.GetChoice();
+        passSectors |= uint32_t{1} << (static_cast<uint32_t>(entry.sectorIndex - entry.firstSector) % kMaskBits);
+    }
     if (buffer != nullptr && composing)
         lastPlaced = PlacedSector{entry, sector.time};
 
@@ -135,17 +166,18 @@ void CChannelPipeline::DropSector(const SectorEntry& entry, bool staring, bool f
 void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
 {
     // A scan has no last sector: a pass has come round when the index falls back, and this sector begins the next.
-    // A pass is complete only with every sector that the camera was told to scan. Once the application has ended the
-    // scan, a whole turn that begins completes the last pass; one that began while the scan seemed to go on goes on;
-    // and any other sector leaves the pass unfinished. All before this sector is placed. A scan that stopped for want
-    // of a background has no pass to give.
+    // A pass is complete only with every sector of the ranges that it was scanned under, which may be those chosen
+    // before or after its start. Once the application has ended the scan, a whole turn that begins completes the last
+    // pass; one that began while the scan seemed to go on goes on; and any other sector leaves the pass unfinished.
+    // All before this sector is placed. A scan that stopped for want of a background has no pass to give.
     const bool cameRound = composing && entry.sectorIndex <= lastSectorIndex;
     if (cameRound)
         turnDropped = false;
     const bool scanEnded = !composing && entry.IsFirstOfTurn() && !sectorScan.IsRestartPending();
-    const bool whole = lastPlaced && sectorScan.IsLastChosen(lastPlaced->entry.sectorIndex);
-    if ((cameRound || scanEnded) && whole)
-        CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass);
+    const auto choice =
+        lastPlaced && (cameRound || scanEnded) ? sectorScan.FindChoiceScanned(passSectors, passChoice) : std::nullopt;
+    if (choice)
+        CompletePanorama(lastPlaced->entry, lastPlaced->time, Completed::Pass, *choice);
     else if (cameRound && plan.sectorsOnly)
         ++imageCounter;
     else if (cameRound)
@@ -154,7 +186,9 @@ void CChannelPipeline::EndPass(const SectorEntry& entry, bool composing)
         return;
     else if (lastPlaced->entry.IsFirstOfTurn() && entry.sectorIndex == lastPlaced->entry.sectorIndex + 1)
     {
+        turnNumber = lastPlaced->entry.imageNumber;
         lastPlaced.reset();
+        passSectors = 0;
         turnStarted = true;
     }
     else
@@ -169,6 +203,8 @@ void CChannelPipeline::AbandonTurn()
 
 void CChannelPipeline::AbandonPass()
 {
+    ReportUnfinished();
+    passSectors = 0;
     // What the pass placed must not pass for the next one's where that loses a sector.
     if (std::exchange(lastPlaced, std::nullopt) && queues)
         if (PanoramaBuffer* const buffer = queues->PeekFreeBuffer())
@@ -181,32 +217,58 @@ void CChannelPipeline::RejectSector(const SectorEntry& entry)
     PostError(EVT_ERROR_WRONG_IMAGE, entry.imageType, static_cast<int32_t>(imageCounter + 1));
 }
 
-bool CChannelPipeline::FollowSequence(const SectorEntry& entry)
+bool CChannelPipeline::FollowSequence(SectorEntry& entry)
 {
-    if (entry.IsFirstOfTurn())
-    {
-        StartTurn();
-        return true;
-    }
-    if ((!turnStarted && !plan.sectorsOnly) || !entry.IsInTurn(entry.sectorIndex))
+    const bool begins = entry.IsFirstOfTurn() || BeginsAnotherTurn(entry);
+    if (!begins && ((!turnStarted && !plan.sectorsOnly) || !entry.IsInTurn(entry.sectorIndex)))
         return false;
 
-    // After staring the last index is no sector's, and says nothing about what was lost.
+    // A turn that the library numbers, cut short, keeps its number: the one that follows has one of its own.
+    if (begins && !entry.numberedByCamera && entry.imageNumber == turnNumber)
+    {
+        imageCounter = static_cast<uint32_t>(turnNumber);
+        entry.imageNumber = turnNumber + 1;
+    }
+    // The sectors lost at the end of a turn show at the next, as do those at its start. After staring the last index
+    // is no sector's, and says nothing about what was lost.
     const int32_t gap = entry.sectorIndex - lastSectorIndex - 1;
-    if (gap != 0 && entry.IsInTurn(lastSectorIndex))
+    if ((turnStarted || plan.sectorsOnly) && entry.IsInTurn(lastSectorIndex) && gap != 0 && gap != -entry.sectorCount)
         PostError(EVT_ERROR_LOST_SECTORS, gap < 0 ? gap + entry.sectorCount : gap, entry.imageNumber);
+    if (begins)
+        StartTurn(entry);
     return true;
 }
 
-void CChannelPipeline::StartTurn()
+bool CChannelPipeline::BeginsAnotherTurn(const SectorEntry& entry) const
 {
+    // Once the turn's own sectors have been lost to its end, those of the next must not be taken for them.
+    if (!turnStarted || !entry.IsInTurn(entry.sectorIndex))
+        return false;
+    if (entry.numberedByCamera)
+        return entry.imageNumber != turnNumber;
+    return entry.IsInTurn(lastSectorIndex) && entry.sectorIndex < lastSectorIndex;
+}
+
+void CChannelPipeline::StartTurn(const SectorEntry& entry)
+{
+    // Posted after the sectors that it lost, so that it is the last word when posts collapse.
+    ReportUnfinished();
     // A turn that was cut short left its sectors in the buffer, or in the graphics processor's image; where this one
     // loses a sector they must not pass for its own.
     if (PanoramaBuffer* const buffer = queues ? queues->PeekFreeBuffer() : nullptr)
         queues->RestoreWritten(*buffer);
     std::fill(placedOnGpu.begin(), placedOnGpu.end(), false);
+    passSectors = 0;
     turnStarted = true;
     turnDropped = false;
+    turnNumber = entry.imageNumber;
+}
+
+void CChannelPipeline::ReportUnfinished()
+{
+    // The turn's last sector never came, so it cannot be handed on; but its number must not vanish unheard.
+    if (const auto number = std::exchange(unfinished, std::nullopt))
+        PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, *number);
 }
 
 void CChannelPipeline::RaiseRawSector(const ReceivedSector& sector)
@@ -241,10 +303,12 @@ void CChannelPipeline::PlaceSector(const ReceivedSector& sector, PanoramaBuffer&
     }
 }
 
-void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what)
+void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what, uint64_t choice)
 {
     const bool staring = what == Completed::Staring;
     lastPlaced.reset();
+    passSectors = 0;
+    unfinished.reset();
     Logger().LogInt(LogLevel::Result, "Panoramic Image %d completed", entry.imageNumber);
     PanoramaBuffer& buffer = *queues->PopFreeBuffer();
     if (IsCorrectedOnGpu(plan.icp) && !staring)
@@ -276,6 +340,7 @@ void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time
     buffer.info = info;
     buffer.staring = staring;
     buffer.composed = what == Completed::Pass;
+    buffer.choice = choice;
     imageCounter = entry.imageNumber;
     queues->PushReadyBuffer(&buffer);
 }

@@ -72,10 +72,14 @@ private:
     void ProcessingThread();
     void ProcessPanorama(PanoramaBuffer& buffer);
 
-    /// @return Whether the sector belongs to a turn that is being assembled.
-    bool FollowSequence(const SectorEntry& entry);
-    /// At the first sector of a turn.
-    void StartTurn();
+    /// May give the entry the number of its turn. @return Whether the sector belongs to a turn that is followed.
+    bool FollowSequence(SectorEntry& entry);
+    /// Whether the sector, though not the first of a turn, shows that the camera has begun another.
+    bool BeginsAnotherTurn(const SectorEntry& entry) const;
+    /// At the first sector of a turn, or the first that came of it.
+    void StartTurn(const SectorEntry& entry);
+    /// A turn or a pass that the front buffer received sectors of, and that will not be handed on.
+    void ReportUnfinished();
     void RaiseRawSector(const ReceivedSector& sector);
     void PlaceSector(const ReceivedSector& sector, PanoramaBuffer& buffer, bool staring);
     void DropSector(const SectorEntry& entry, bool staring, bool followsTurn);
@@ -87,7 +91,7 @@ private:
         Staring,
         Pass ///< Of the sector scan.
     };
-    void CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what);
+    void CompletePanorama(const SectorEntry& entry, TimeStamp time, Completed what, uint64_t choice = 0);
     void ShowUnplacedAsLost(PanoramaBuffer& buffer);
     void PostError(int32_t kind, int64_t value, int32_t imageNumber);
 
@@ -110,12 +114,18 @@ private:
         TimeStamp time;
     };
     std::optional<PlacedSector> lastPlaced;
+    uint32_t passSectors = 0; ///< The camera sectors that the pass has placed, one bit each.
+    uint64_t passChoice = 0;  ///< The sector scan's choice of ranges when the pass began.
+
+    /// The number of the turn or pass that the front buffer has received sectors of since it was last handed on.
+    std::optional<int32_t> unfinished;
+    int32_t turnNumber = 0; ///< Of the turn that is followed.
 
     bool turnStarted = false;
     bool turnDropped = false; ///< For want of a buffer: its sectors are followed and raised, but not placed.
     int32_t lastSectorIndex = 0;
     uint32_t imageCounter = 0;
-    uint32_t droppedTurns = 0;
+    std::atomic<uint32_t> droppedTurns = 0; ///< Also for the processing thread, for a pass it cannot compose.
     std::vector<bool> placedOnGpu; ///< Which shares of the panorama this turn has given the graphics processor.
 };
 

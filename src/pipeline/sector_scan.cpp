@@ -86,6 +86,7 @@ ResultCode CSectorScan::SetSettings(const SectorScanSettings& settings)
         sectors.Clear();
         for (const SectorRange range : ranges)
             sectors.PushBack(range);
+        RememberChoice(ranges);
     }
     if (CommandsKorvexM())
         return ApplySectors();
@@ -100,6 +101,39 @@ std::vector<SectorRange> CSectorScan::GetSortedSectors()
     std::vector<SectorRange> sorted(sectors.begin(), sectors.end());
     std::ranges::sort(sorted, {}, &SectorRange::start);
     return sorted;
+}
+
+void CSectorScan::RememberChoice(std::span<const SectorRange> ranges)
+{
+    const uint64_t number = choiceNumber + 1;
+    Choice& choice = choices[number % kChoicesKept];
+    choice.ranges.assign(ranges.begin(), ranges.end());
+    std::ranges::sort(choice.ranges, {}, &SectorRange::start);
+    choice.mask = GetCameraSectorMask(choice.ranges, SectorsPerTurn(owner.icpSlot[0].Get()));
+    choice.number = number;
+    choiceNumber = number;
+}
+
+std::optional<uint64_t> CSectorScan::FindChoiceScanned(uint32_t scannedSectors, uint64_t firstChoice)
+{
+    // The camera takes a new mask at its next sector, so a pass may follow the choice before or after a change.
+    const CLockGuard guard(sectorsLock);
+    const uint64_t newest = choiceNumber;
+    const uint64_t oldestKept = newest < kChoicesKept ? 1 : newest - kChoicesKept + 1;
+    for (uint64_t number = std::max(firstChoice, oldestKept); number <= newest; ++number)
+    {
+        const Choice& choice = choices[number % kChoicesKept];
+        if (choice.number == number && choice.mask != 0 && (choice.mask & ~scannedSectors) == 0)
+            return number;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<SectorRange>> CSectorScan::GetChoiceRanges(uint64_t number)
+{
+    const CLockGuard guard(sectorsLock);
+    const Choice& choice = choices[number % kChoicesKept];
+    return choice.number == number ? std::optional(choice.ranges) : std::nullopt;
 }
 
 ResultCode CSectorScan::ApplySectors()
@@ -181,22 +215,26 @@ bool CSectorScan::WaitWhileBusy()
     return true;
 }
 
-bool CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width, bool composed)
+CSectorScan::Stored CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width,
+                                                     std::optional<uint64_t> choice)
 {
     if (!IsKorvexM())
-        return false;
-    if (composed)
+        return Stored::Untouched;
+    if (choice)
     {
         panoramicModeSeen = false;
-        if (!ProcessBuffer(pixels, width))
+        const auto ranges = GetChoiceRanges(*choice);
+        if (!ranges)
+            return Stored::Unknown;
+        if (!ProcessBuffer(pixels, width, *ranges))
             StopForPanorama();
-        return true;
+        return Stored::Written;
     }
 
     if (int32_t mode = 0; !panoramicModeSeen && SerialGetST(serial, StVariable::CameraMode, mode) == QC_OK)
         panoramicModeSeen = static_cast<CameraMode>(mode) == CameraMode::Turning;
     if (!panoramicModeSeen)
-        return false;
+        return Stored::Untouched;
     {
         const CLockGuard guard(panoramaLock, "CSectorScan::StorePanoramicImage");
         if (storedPanorama.size() != pixels.size_bytes())
@@ -204,7 +242,7 @@ bool CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width, 
         std::copy_n(AsBytes(pixels).begin(), storedPanorama.size(), storedPanorama.data());
     }
     RestartWhenPending();
-    return false;
+    return Stored::Untouched;
 }
 
 void CSectorScan::StopForPanorama()
@@ -224,7 +262,7 @@ void CSectorScan::RestartWhenPending()
         StartCamera();
 }
 
-bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width)
+bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges)
 {
     const CLockGuard guard(backgroundLock, "CSectorScan::ProcessBuffer");
     if (background.size() != pixels.size_bytes() && !CreateBackground(pixels.size_bytes()))
@@ -243,7 +281,7 @@ bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width)
     };
 
     size_t liveUpTo = 0;
-    for (const SectorRange range : GetSortedSectors())
+    for (const SectorRange range : ranges)
     {
         fillColumns(liveUpTo, toColumn(range.start));
         liveUpTo = std::max(liveUpTo, toColumn(range.end));

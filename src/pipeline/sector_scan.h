@@ -8,7 +8,8 @@
 
 #include <quorvan/sector_scan.h>
 
-#include <bit>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace ZRV::SDK
@@ -45,16 +46,23 @@ public:
     bool IsComposing() const { return IsKorvexM() && cameraMode == CameraMode::ScanningSectors; }
     /// Stopped for want of a whole panorama, to start again once one has come.
     bool IsRestartPending() const { return startPending; }
-    /// Whether a pass that has come to this camera sector has all that the camera was told to scan.
-    bool IsLastChosen(int32_t cameraSector) const
-    {
-        const uint32_t mask = cameraSectorMask;
-        return mask != 0 && std::cmp_equal(cameraSector, std::bit_width(mask) - 1);
-    }
 
-    /// Completes a pass of chosen sectors in place, or keeps a whole panorama as a background.
-    /// @return Whether it may have written into the pixels.
-    bool StorePanoramicImage(std::span<uint16_t> pixels, size_t width, bool composed);
+    /// Each choice of ranges has a number of its own, so that a pass is composed with the ranges it was scanned under
+    /// even when the application has chosen others since.
+    uint64_t GetChoice() const { return choiceNumber; }
+    /// The choice, of the one in force when a pass began and those after it, that a pass which brought these camera
+    /// sectors (one bit each, as in the mask) has every chosen sector of. Nothing when it lacks a sector of each.
+    std::optional<uint64_t> FindChoiceScanned(uint32_t scannedSectors, uint64_t firstChoice);
+
+    enum class Stored
+    {
+        Untouched,
+        Written,
+        Unknown ///< A pass whose ranges have been forgotten since, and that cannot be composed.
+    };
+    /// Completes a pass of chosen sectors in place with the ranges of its choice, or, without one, keeps a whole
+    /// panorama as a background.
+    Stored StorePanoramicImage(std::span<uint16_t> pixels, size_t width, std::optional<uint64_t> choice);
 
 private:
     bool IsKorvexM() const { return owner.cameraType == CameraType::KorvexM; }
@@ -69,8 +77,13 @@ private:
     void RestartWhenPending();
     void StopForPanorama();
 
+    /// Keeps the ranges as the newest choice.
+    void RememberChoice(std::span<const SectorRange> ranges);
+    /// @return Nothing when the choice has been forgotten.
+    std::optional<std::vector<SectorRange>> GetChoiceRanges(uint64_t choice);
+
     /// These answer false when the background should be a whole panorama and there is none yet.
-    bool ProcessBuffer(std::span<uint16_t> pixels, size_t width);
+    bool ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges);
     bool CreateBackground(size_t size);
     void UsePanoramicBackground(bool use);
     void ClearBackground();
@@ -90,6 +103,17 @@ private:
 
     Threading::CCriticalSection sectorsLock;
     CHeapList<SectorRange> sectors;
+    /// The latest choices, sorted, with the sectors that each chooses. A pass is composed on the processing thread
+    /// while the next one is scanned, so a few are enough for the application to change its mind meanwhile.
+    struct Choice
+    {
+        uint64_t number = 0;
+        uint32_t mask = 0;
+        std::vector<SectorRange> ranges;
+    };
+    static constexpr size_t kChoicesKept = 8;
+    std::array<Choice, kChoicesKept> choices{};
+    std::atomic<uint64_t> choiceNumber = 0; ///< Of the newest; 0 is no choice.
 
     Threading::CCriticalSection backgroundLock;
     bool usePanoramicBackground = false;

@@ -160,11 +160,15 @@ TEST_F(Multicast, ASlaveAbandonsTheTurnThatTheMastersCorrectionInterrupts)
     Simulator::Link().OnCall({});
     EXPECT_TRUE(AwaitSkipping(slave, footers, false));
 
-    // The turn under way when the skipping began is not finished with sectors from after it.
+    // The turn under way when the skipping began is not finished with sectors from after it, and is reported.
     ASSERT_TRUE(slave.camera.SendTurns(2));
     const Received first = images.Await();
     EXPECT_EQ(first.Pixels(), SideBySide(slave.settings, 0, first.info.imageNumber - 1));
-    EXPECT_EQ(errors.Count(), 0U);
+    EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0; }));
+    const auto [kind, dropped, number] = AsError(errors.Events().back());
+    EXPECT_EQ(std::tuple(kind, dropped), std::tuple(uint64_t{EVT_ERROR_NO_BUFFER}, int64_t{1}));
+    const int32_t firstNumber = first.info.imageNumber;
+    EXPECT_LT(number, firstNumber);
 }
 
 TEST_F(Multicast, EveryMovementCommandIsAnnouncedEvenAnUnknownOne)

@@ -201,21 +201,25 @@ TEST_F(SectorScan, TheLastPassComesWhenTheApplicationHearsOfTheStopBeforeTheTurn
     EXPECT_TRUE(NextPanorama(7) == std::vector<uint16_t>(512 * 32, 1100));
 }
 
-TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLost)
+TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLostAndReported)
 {
     ScanAPassOf901();
     Show(902);
     EXPECT_TRUE(NextPanorama(1) == Composed(901, 700));
+    const Recorder errors(rig, EVT_ERROR);
 
-    // The pass of 902 has its first sector when the correction comes, and goes on after it.
+    // The pass of 902 has its first sector when the correction comes, and goes on after it without that sector, as
+    // that of 950: neither is delivered, and each is reported.
     rig.camera.Correct(1);
     EXPECT_TRUE(rig.camera.SendFrames(1));
     Show(950);
     EXPECT_TRUE(rig.camera.SendFrames(1));
     Show(960);
-    const std::vector<uint16_t> after = NextPanorama(1);
-    EXPECT_EQ(std::ranges::count(after, 902), 0);
-    EXPECT_GT(std::ranges::count(after, 950), 0);
+    EXPECT_TRUE(NextPanorama(4) == Composed(960, 700));
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<Received> reported = errors.Events();
+        return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == 2;
+    }));
 }
 
 TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
@@ -248,6 +252,104 @@ TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
     for (const Received& error : errors.Events())
         EXPECT_EQ(error.size, EVT_ERROR_NO_BUFFER);
     EXPECT_EQ(errors.Events().back().Value(), 1);
+}
+
+/// The columns of a composed panorama of live 900 on a background of 700 that are live, or -1 for one that is neither
+/// or not the same in every row.
+std::vector<int32_t> LiveColumns(const std::vector<uint16_t>& pixels)
+{
+    std::vector<int32_t> live;
+    for (int32_t column = 0; column < 512; ++column)
+    {
+        const uint16_t top = pixels[column];
+        for (size_t row = 1; row < 32; ++row)
+            if (pixels[row * 512 + column] != top || (top != 900 && top != 700))
+                return {-1, column};
+        if (top == 900)
+            live.push_back(column);
+    }
+    return live;
+}
+
+std::vector<int32_t> ColumnsFrom(std::initializer_list<std::pair<int32_t, int32_t>> spans)
+{
+    std::vector<int32_t> columns;
+    for (const auto& [first, end] : spans)
+        for (int32_t column = first; column < end; ++column)
+            columns.push_back(column);
+    return columns;
+}
+
+TEST_F(SectorScan, APassIsComposedWithTheRangesThatItWasScannedUnderWhenTheyChange)
+{
+    // Camera sectors 0 and 1; the fixture's ranges take 1, 4 and 5.
+    const std::vector<SectorRange> other{{0, 90}};
+    const std::vector<int32_t> otherColumns = ColumnsFrom({{0, 128}});
+    const std::vector<int32_t> rangeColumns = ColumnsFrom({{64, 128}, {288, 384}});
+    Show(700);
+    NextPanorama(8);
+    panoramas.emplace(rig, EVT_IMAGE16);
+    eightBit.emplace(rig, EVT_IMAGE8);
+    const Recorder errors(rig, EVT_ERROR);
+    const Recorder sectors(rig, EVT_RAW_SECTOR);
+    StartScanning(1);
+    Show(900);
+
+    // Frames in between that fall on every point of a pass of either choice, from before its first sector to its
+    // end.
+    bool toOther = true;
+    for (const int32_t frames : {1, 2, 3, 4, 1, 1, 2, 3, 1, 4, 2})
+    {
+        // A pass whose buffer is still taken is dropped, and reported as well; this keeps them few.
+        EXPECT_TRUE(WaitUntil([&] { return eightBit->Count() == panoramas->Count(); }));
+        EXPECT_EQ(Choose(std::exchange(toOther, !toOther) ? other : kRanges, 1), QC_OK);
+        EXPECT_TRUE(rig.camera.SendFrames(frames));
+    }
+    // Every pass that began is delivered or reported, but the last, which goes on, unless it found no buffer.
+    std::vector<int32_t> begun;
+    for (const Received& sector : sectors.Events())
+        if (begun.empty() || begun.back() != sector.imageNumber)
+            begun.push_back(sector.imageNumber);
+    const auto accounted = [&] {
+        int64_t dropped = 0;
+        for (const Received& error : errors.Events())
+            if (error.size == EVT_ERROR_NO_BUFFER)
+                dropped = std::max(dropped, error.Value());
+        return std::ssize(panoramas->Events()) + dropped;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return accounted() >= std::ssize(begun) - 1; }));
+    const std::vector<Received> reported = errors.Events();
+    const bool lastReported = !reported.empty() && reported.back().imageNumber == begun.back();
+    EXPECT_EQ(accounted(), std::ssize(begun) - (lastReported ? 0 : 1)) << testing::PrintToString(begun);
+
+    const std::vector<Received> delivered = panoramas->Events();
+    EXPECT_GE(delivered.size(), 3U);
+    for (const Received& pass : delivered)
+    {
+        const std::vector<int32_t> live = LiveColumns(pass.Pixels());
+        EXPECT_TRUE(live == otherColumns || live == rangeColumns)
+            << "pass " << pass.imageNumber << ": " << testing::PrintToString(live);
+    }
+}
+
+TEST_F(SectorScan, BeforeTheApplicationTellsTheModeEachPassIsReportedAsATurnWithoutItsLastSector)
+{
+    Show(700);
+    NextPanorama(8);
+    const size_t wholeTurns = panoramas->Count();
+    const Recorder errors(rig, EVT_ERROR);
+    EXPECT_EQ(Choose(kRanges), QC_OK);
+    EXPECT_EQ(QCX_SetSectorScan(rig, 1), QC_OK);
+
+    // Four passes over the sectors 1, 4 and 5, and the first sector of a fifth, which ends the fourth.
+    constexpr int64_t kPasses = 4;
+    EXPECT_TRUE(rig.camera.SendFrames(kPasses * 3 + 1));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Received> reported = errors.Events();
+        return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == kPasses;
+    }));
+    // The lost sectors are reported too, but those posts may collapse into the later ones.
+    EXPECT_EQ(panoramas->Count(), wholeTurns);
 }
 
 TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
