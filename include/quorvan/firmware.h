@@ -16,7 +16,9 @@ typedef void (*QC_ProgressCallback)(void* user, int32_t total, int32_t done);
 /// read.
 /// A Korvex M's upload holds the instance's serial channel from the version query to the boot loader's exit:
 /// meanwhile every other function of the instance that sends commands answers QC_ERR_BUSY with nothing sent (the
-/// getters that answer their reading answer -1).
+/// getters that answer their reading answer -1). Another instance set up for the same camera is not held: what it
+/// sends meanwhile reaches the boot loader between its steps, so keep such instances from commanding the camera
+/// until the upload has returned.
 /// @param path UTF-8.
 /// @param progress May be null.
 /// @return QC_OK; QC_ERR_UNAVAILABLE, before anything is sent, for a file that is missing, empty or a folder;

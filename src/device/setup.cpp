@@ -1,6 +1,7 @@
 // Setting an instance up for the camera that a record describes.
 #include "device/device.h"
 #include "foundation/config.h"
+#include "foundation/format.h"
 #include "foundation/logger.h"
 #include "link/serial_commands.h"
 
@@ -144,7 +145,7 @@ bool CDevice::ReportUnusableRecords() const
         usable = false;
         const CHeapStringA file = icpStore.GetFilePath(channel);
         const auto text = icpStore.FindText(channel, "image", fault.field);
-        const std::string value = text ? FormatText("\"image;%s;%s\"", fault.field, text->c_str())
+        const std::string value = text ? FormatText("\"image;%s;%s\"", fault.field, EscapeControls(*text).c_str())
                                        : FormatText("%s %d", fault.field, fault.value);
         Logger().Log(LogLevel::Failure, "Correction file %s: %s cannot be processed, channel %d makes no image",
                      file.Get(), value.c_str(), channel);

@@ -1,5 +1,6 @@
 // Reading a rule file into the store.
 #include "foundation/file.h"
+#include "foundation/format.h"
 #include "foundation/logger.h"
 #include "status/hardware_status.h"
 
@@ -60,6 +61,7 @@ std::string Describe(const char* name, const std::optional<std::string>& value)
 /// Where an element stands in its file, so that a line of the log leads to it.
 struct CHardwareStatus::RulePlace
 {
+    /// The file's texts are written escaped: a character reference such as &#10; would otherwise start a line.
     void Report(const std::string& problem) const
     {
         std::string place = FormatText("Category \"%s\", Data %d \"%s\"", category.c_str(), data, designation.c_str());
@@ -69,7 +71,7 @@ struct CHardwareStatus::RulePlace
             place += FormatText(", predicate %d", predicate);
         else if (state == 0)
             place += ", LogValue";
-        Logger().LogStr(LogLevel::Failure, "Surveillance rule %s", (place + ": " + problem).c_str());
+        Logger().LogStr(LogLevel::Failure, "Surveillance rule %s", EscapeControls(place + ": " + problem).c_str());
     }
 
     void CheckVariable(const std::optional<std::string>& name) const

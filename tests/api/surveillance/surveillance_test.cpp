@@ -152,6 +152,21 @@ TEST(Surveillance, WhatARuleCannotUseIsLoggedWithItsPlaceAsTheFileIsLoaded)
     QCX_setSurveillanceActive(rig, 0);
 }
 
+TEST(Surveillance, AFilesTextsAreLoggedEscapedSoThatNoneStartsALine)
+{
+    if (RerunInChild({.environment = LoggingAt(1)}))
+        return;
+    const Rig rig(SmallCamera(Model::KorvexS));
+    ASSERT_EQ(Load(rig, R"(<KorvexSurveillanceConfig><Category name="A&#13;&#10;2027-01-03 12:00:00 > Forged">
+      <Data designation="B&#9;"><LogValue datakey="x&#10;y"/></Data>
+    </Category></KorvexSurveillanceConfig>)"),
+              0);
+    EXPECT_THAT(ReadLoggerLines(),
+                ElementsAre("SDK loaded",
+                            "Surveillance rule Category \"A\\r\\n2027-01-03 12:00:00 > Forged\", Data 1 "
+                            "\"B\\t\", LogValue: datakey \"x\\ny\" names no variable, its value stays -1"));
+}
+
 TEST(Surveillance, InstancesShareTheRulesTheBlockAndTheCountButAKorvexUCountsApart)
 {
     const Rig first(SmallCamera(Model::KorvexS));
