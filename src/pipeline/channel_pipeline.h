@@ -70,7 +70,7 @@ public:
 
 private:
     void ProcessingThread();
-    void ProcessPanorama(PanoramaBuffer& buffer);
+    void ProcessPanorama(PanoramaBuffer& buffer, CImageChain::Copied& copied);
 
     /// @return Whether the sector belongs to a turn that is being assembled.
     bool FollowSequence(const SectorEntry& entry);
