@@ -67,13 +67,13 @@ enum
 
 /// Kinds of EVT_ERROR.
 ///
-/// Each channel has two panorama buffers: one is filled while the other is processed and handed to the callbacks.
-/// When neither is free, EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one
-/// frame; no image callback comes for it, but EVT_RAW_SECTOR still comes for each of its sectors. Whatever keeps a
-/// panorama in processing longer than a turn takes causes it: slow image callbacks, and also the filters, the
-/// stabilisation and the conversion to 8 bits. Each staring frame takes a buffer, so a stare that begins while the
-/// last panorama is still being processed loses those of its frames, after the first, that come before that
-/// panorama is done.
+/// Each channel has two panorama buffers, in which images are assembled and wait to be processed. A buffer is free
+/// again once the library has copied its image, before the callbacks are handed that copy. When neither is free,
+/// EVT_ERROR_NO_BUFFER says that the image was dropped, a whole turn or, while staring, one frame; no image callback
+/// comes for it, but EVT_RAW_SECTOR still comes for each of its sectors. Whatever keeps processing an image longer
+/// than a turn takes causes it: slow image callbacks, and also the filters, the stabilisation and the conversion to
+/// 8 bits. Each staring frame takes a buffer, so a stare that begins while the callbacks of the last panorama still
+/// run loses those of its frames, after the second, that come before they have returned.
 ///
 /// A camera of whole images has no panorama buffers: while one image is processed, its newest frame waits. A frame
 /// that a newer one takes the place of is dropped in the same way, and so is one that finds no transit buffer

@@ -17,11 +17,12 @@ QC_API uint32_t QC_getVersion(void);
 /// @return The instance, to be freed with QCX_freeInstance(); null for a null name or when memory is short.
 QC_API QC_Handle QCX_newInstance(const char* name);
 
-/// Stops capture, ends every thread and registration of the instance and frees it. No callback runs after it has
-/// returned. It does not release the camera: call QCX_CleanUp() first. No other thread may be using the instance:
-/// freeing it under another thread's call is the caller's fault, and may crash or hang that call. Afterwards the
-/// handle is invalid. Functions refuse it as they refuse a null handle, until a new instance happens to be given
-/// the same handle.
+/// Stops capture, ends every thread and registration of the instance and frees it. It first waits for the
+/// instance's callbacks, which until they return may go on calling with the handle (a registration then answers
+/// QC_ERR_FAILED), and no callback runs after it has returned. It does not release the camera: call QCX_CleanUp()
+/// first. No other thread may be using the instance: freeing it under another thread's call is the caller's fault,
+/// and may crash or hang that call. Afterwards the handle is invalid. Functions refuse it as they refuse a null handle,
+/// until a new instance happens to be given the same handle.
 /// @return QC_OK, also for a null handle; QC_ERR_ARGUMENT for a handle that is no instance now, a freed one
 ///         included; QC_ERR_BUSY from one of the instance's own callbacks.
 QC_API int32_t QCX_freeInstance(QC_Handle device);

@@ -65,11 +65,11 @@ CDevice::CDevice(const char* name) : instanceName(name)
 
 CDevice::~CDevice()
 {
-    DeviceInstanceList().Remove(this);
-
     // The callbacks go first: until they have ended they may use every member, and start what has been stopped.
+    // Their handle stays live meanwhile, so that they are refused only what would free the instance.
     const CSectorScan::Interruption interruption(processing.sectorScan);
     processing.callbacks.Close();
+    DeviceInstanceList().Remove(this);
     multicast.Stop();
     try
     {

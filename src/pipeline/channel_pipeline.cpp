@@ -12,6 +12,25 @@ namespace
 /// The sector scan names the camera's sectors by bits of one word.
 constexpr uint32_t kMaskBits = 32;
 
+/// Gives a panorama buffer back once, to whichever asks first: the chain once it has copied the pixels, or the
+/// processing thread after a chain that never came to that.
+class BufferReturn final : public CImageChain::Copied
+{
+public:
+    BufferReturn(CPanoramaQueues& queues, PanoramaBuffer& buffer) : queues(queues), buffer(buffer) {}
+
+    void Invoke() override
+    {
+        if (!std::exchange(given, true))
+            queues.RecycleBuffer(buffer);
+    }
+
+private:
+    CPanoramaQueues& queues;
+    PanoramaBuffer& buffer;
+    bool given = false;
+};
+
 } // namespace
 
 std::optional<ChannelPlan> ChannelPlan::Make(const ICP& icp, const ChannelImage& image, bool sectorProcessingOnly)
@@ -81,16 +100,19 @@ void CChannelPipeline::ProcessingThread()
 {
     while (PanoramaBuffer* const buffer = queues->WaitForReadyBuffer())
     {
-        ProcessPanorama(*buffer);
-        queues->RecycleBuffer(*buffer);
+        // The buffer goes back as soon as the chain has its copy, and not after the callbacks: while they run, the
+        // next turn or staring image can be assembled in it rather than dropped.
+        BufferReturn recycle(*queues, *buffer);
+        ProcessPanorama(*buffer, recycle);
+        recycle();
     }
 }
 
-void CChannelPipeline::ProcessPanorama(PanoramaBuffer& buffer)
+void CChannelPipeline::ProcessPanorama(PanoramaBuffer& buffer, CImageChain::Copied& copied)
 try
 {
     if (buffer.staring)
-        return chain.ProcessStaringImage(buffer.pixels, buffer.info);
+        return chain.ProcessStaringImage(buffer.pixels, buffer.info, &copied);
     if (channel == 0)
     {
         const auto choice = buffer.composed ? std::optional(buffer.choice) : std::nullopt;
@@ -100,7 +122,7 @@ try
         if (stored == CSectorScan::Stored::Written)
             buffer.written = PixelExtent::Whole(buffer.pixels.size());
     }
-    chain.ProcessImage(buffer.pixels, buffer.info);
+    chain.ProcessImage(buffer.pixels, buffer.info, &copied);
 }
 catch (...)
 {

@@ -70,7 +70,7 @@ public:
 
 private:
     void ProcessingThread();
-    void ProcessPanorama(PanoramaBuffer& buffer);
+    void ProcessPanorama(PanoramaBuffer& buffer, CImageChain::Copied& copied);
 
     /// May give the entry the number of its turn. @return Whether the sector belongs to a turn that is followed.
     bool FollowSequence(SectorEntry& entry);

@@ -65,12 +65,14 @@ void CImageChain::Free()
     pixelMap.reset();
 }
 
-void CImageChain::ProcessImage(std::span<const uint16_t> pixels, const ImageInfo& info)
+void CImageChain::ProcessImage(std::span<const uint16_t> pixels, ImageInfo info, Copied* copied)
 {
     if (workImage.empty() || pixels.size() != workImage.size())
         return;
     MeasureImageRate();
     FillWorkImage(pixels, owner.IsPaused());
+    if (copied != nullptr)
+        (*copied)();
     const Pixels result = Stabilise();
 
     const CameraType type = owner.cameraType;
@@ -93,7 +95,7 @@ void CImageChain::ProcessImage(std::span<const uint16_t> pixels, const ImageInfo
                           EventData{image8.data(), image8.size(), info});
 }
 
-void CImageChain::ProcessStaringImage(std::span<const uint16_t> pixels, ImageInfo info)
+void CImageChain::ProcessStaringImage(std::span<const uint16_t> pixels, ImageInfo info, Copied* copied)
 {
     if (workImage.empty() || info.width <= 0)
         return;
@@ -108,6 +110,8 @@ void CImageChain::ProcessStaringImage(std::span<const uint16_t> pixels, ImageInf
         hasImage = true;
         ++imagesWritten;
     }
+    if (copied != nullptr)
+        (*copied)();
     Convert(instanceName.Get(), result, info, ConversionMode::Staring);
 
     if (owner.IsPaused())

@@ -1,6 +1,7 @@
 // What every complete image of a channel goes through on its way to the application.
 #pragma once
 
+#include "foundation/callback.h"
 #include "imaging/channel_imaging.h"
 #include "imaging/conversion.h"
 #include "pipeline/callback_list.h"
@@ -20,9 +21,13 @@ public:
     void Prepare(const ChannelImage& newImage, bool withPixelMap);
     void Free();
 
-    /// These two return when every callback has. Unprepared, they do nothing.
-    void ProcessImage(std::span<const uint16_t> pixels, const ImageInfo& info);
-    void ProcessStaringImage(std::span<const uint16_t> pixels, ImageInfo info);
+    /// Told once the chain has its own copy of the pixels, which are then free for other use: the callbacks are
+    /// given only the chain's images.
+    using Copied = CCallback<>;
+
+    /// These two return when every callback has. Unprepared, they do nothing and tell nothing.
+    void ProcessImage(std::span<const uint16_t> pixels, ImageInfo info, Copied* copied = nullptr);
+    void ProcessStaringImage(std::span<const uint16_t> pixels, ImageInfo info, Copied* copied = nullptr);
 
     /// Copies as much of the latest image as fits. @return QC_OK, or QC_ERR_FAILED when that is nothing.
     ResultCode GetOneFrame(void* buffer, uint64_t size);

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <set>
 
 namespace ZRV::Threading
@@ -116,8 +117,13 @@ TEST(ParallelFor, VisitsEveryIndexOnceWithAnyTeam)
 
 TEST(WorkerCrew, RunsEverySliceAtOnceOnThreadsThatStayUntilTheCountChanges)
 {
-    std::thread([] {}).join(); // A sanitizer starts a thread of its own with the first.
-    const size_t threadsBefore = CountThreads();
+    // A sanitizer starts a thread of its own with the first, and the system may list a joined thread a moment longer.
+    std::promise<void> release;
+    std::thread first([done = release.get_future()] { done.wait(); });
+    const size_t threadsBefore = CountThreads() - 1;
+    release.set_value();
+    first.join();
+    const auto threadsAre = [&](size_t count) { return WaitUntil([&] { return CountThreads() == count; }); };
     {
         CWorkerCrew crew;
         for (const bool bound : {false, true})
@@ -148,10 +154,10 @@ TEST(WorkerCrew, RunsEverySliceAtOnceOnThreadsThatStayUntilTheCountChanges)
                 distinct.insert(std::this_thread::get_id());
                 EXPECT_EQ(distinct.size(), workers + 1);
                 EXPECT_THAT(slicesBefore, testing::Each(served)) << workers << (bound ? " bound" : "");
-                EXPECT_EQ(CountThreads(), threadsBefore + workers);
+                EXPECT_TRUE(threadsAre(threadsBefore + workers)) << workers << (bound ? " bound" : "");
             }
     }
-    EXPECT_EQ(CountThreads(), threadsBefore);
+    EXPECT_TRUE(threadsAre(threadsBefore));
 }
 
 TEST(WorkerCrew, TakesOneRunAtATime)

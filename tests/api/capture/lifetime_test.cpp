@@ -114,6 +114,39 @@ TEST(CallsFromCallbacks, ThoseThatWouldFreeSomethingAreRefusedAndTheOthersWork)
     }
 }
 
+TEST(CallsFromCallbacks, TheInstanceBeingFreedIsStillTheirsUntilTheyReturn)
+{
+    for (const Model model : kBothPaths)
+    {
+        Rig rig(SmallCamera(model), Rig::Start::Capturing, kSerialPlacement);
+        const QC_Handle device = rig;
+        std::atomic<bool> inside = false, freeing = false, answered = false;
+        const Recorder images(rig, EVT_IMAGE16, [&](const Received&) {
+            if (inside.exchange(true))
+                return;
+            EXPECT_TRUE(WaitUntil([&] { return freeing.load(); }));
+            // The list of registrations is closed once the free has come to the callbacks.
+            int32_t id = 0;
+            EXPECT_TRUE(WaitUntil([&] {
+                id = QCX_registerCallback(
+                    device, EVT_ERROR, [] {}, 0);
+                return id < 2 || QCX_unregisterCallback(device, id) != QC_OK;
+            }));
+            EXPECT_EQ(id, QC_ERR_FAILED);
+            EXPECT_EQ(QCX_getVersion(device), QC_VERSION);
+            EXPECT_EQ(QCX_disconnect(device), QC_ERR_BUSY);
+            EXPECT_EQ(QCX_freeInstance(device), QC_ERR_BUSY);
+            answered = true;
+        });
+        // A whole image is signalled back only once its callbacks have returned.
+        ASSERT_TRUE(rig.settings.sectorCount > 1 ? rig.camera.SendTurns() : rig.camera.Push(rig.camera.TakeFrame()));
+        ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+        freeing = true;
+        EXPECT_EQ(QCX_freeInstance(std::exchange(rig.device, nullptr)), QC_OK);
+        EXPECT_TRUE(answered);
+    }
+}
+
 TEST(CallsFromCallbacks, CaptureCanBeStoppedAndStartedAgain)
 {
     for (const Model model : kBothPaths)

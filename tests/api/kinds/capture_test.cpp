@@ -176,7 +176,9 @@ TEST_P(EveryKind, ReportsWhatASlowCallbackCostsAndKeepsTheOtherChannelsRate)
         const auto accounted = [&] { return static_cast<int64_t>(slow.Count()) + CountDropped(errors); };
         EXPECT_TRUE(WaitUntil([&] { return accounted() >= kTurns; }));
         EXPECT_EQ(accounted(), kTurns);
-        EXPECT_THAT(slow.Ages(), Each(Le(kSlowTurns)));
+        // A panorama waits for the call under way and for the one in the other buffer; a whole image only for the
+        // call under way.
+        EXPECT_THAT(slow.Ages(), Each(Le(IsWhole(settings) ? kSlowTurns : 2 * kSlowTurns - 1)));
         if (twoChannels)
         {
             EXPECT_TRUE(WaitUntil([&] { return fast->Count() >= size_t{kTurns}; }));

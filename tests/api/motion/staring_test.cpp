@@ -188,20 +188,21 @@ TEST(StaringBegun, WhileAPanoramaIsProcessedCostsOnlyTheFramesThatFindNoBuffer)
         ASSERT_TRUE(rig.camera.SendTurns());
         ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
 
-        // The panorama holds one buffer, and the first staring image waits behind it in the other.
+        // The panorama's callback holds up the images behind it, but not its buffer, which is back once the callback
+        // has it: the first two staring images wait in the two buffers, and only the third finds none.
         ASSERT_EQ(QCX_StareAt(rig, std::array{90.0, 1.0}.data()), QC_OK);
         ASSERT_TRUE(rig.camera.SendFrames(3));
-        EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0 && errors.Events().back().Value() == 2; }));
+        EXPECT_TRUE(WaitUntil([&] { return errors.Count() > 0; }));
         release.set_value();
-        // Once an image has reached its callback, the buffer of the one before it is free again.
+        // Once an image has reached its callback, its buffer is free again.
         for (size_t image = 0; image < 2; ++image)
         {
             staring.Await(image);
             ASSERT_TRUE(rig.camera.SendFrames());
         }
-        staring.Await(2);
+        staring.Await(3);
         EXPECT_EQ(errors.Events().back().size, EVT_ERROR_NO_BUFFER);
-        EXPECT_EQ(errors.Events().back().Value(), 2);
+        EXPECT_EQ(errors.Events().back().Value(), 1);
         EXPECT_EQ(sectors.Count(), 8U + 3 + 2);
         ASSERT_EQ(QCX_StopStaring(rig, 0), QC_OK);
     }

@@ -1,5 +1,6 @@
 #include "api/support/pattern.h"
 
+#include <atomic>
 #include <future>
 
 namespace Testing
@@ -89,16 +90,25 @@ TEST_F(Assembly, DropsEachTurnThatFindsNoFreeBuffer)
 {
     std::promise<void> release;
     const auto released = release.get_future();
-    const Recorder slow(rig, EVT_IMAGE16, [&](const Received&) { released.wait_for(kPatience); });
+    std::atomic<bool> holding = false;
+    const Recorder slow(rig, EVT_IMAGE16, [&](const Received&) {
+        holding = true;
+        released.wait_for(kPatience);
+    });
+    // The callback holds up the first turn, whose buffer is back once the callback has it. The next two turns wait
+    // in the two buffers.
+    ASSERT_TRUE(camera.SendTurns());
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
     ASSERT_TRUE(camera.SendTurns(3));
-    EXPECT_EQ(AsError(errors.Await(0)), Error(EVT_ERROR_NO_BUFFER, 1, 3));
+    EXPECT_EQ(AsError(errors.Await(0)), Error(EVT_ERROR_NO_BUFFER, 1, 4));
     ASSERT_TRUE(camera.SendTurns());
-    EXPECT_EQ(AsError(errors.Await(1)), Error(EVT_ERROR_NO_BUFFER, 2, 4));
+    EXPECT_EQ(AsError(errors.Await(1)), Error(EVT_ERROR_NO_BUFFER, 2, 5));
 
+    // Once the third turn has reached its callback, both buffers are free.
     release.set_value();
-    images.Await(1);
+    images.Await(2);
     ASSERT_TRUE(camera.SendTurns());
-    EXPECT_EQ(images.Await(2).Pixels(), SideBySide(rig.settings, 0, 4));
+    EXPECT_EQ(images.Await(3).Pixels(), SideBySide(rig.settings, 0, 5));
     EXPECT_EQ(errors.Count(), 2U);
 }
 
@@ -133,15 +143,20 @@ TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
     const Recorder errors(rig, OnChannel(EVT_ERROR, camera.channel));
     std::promise<void> release;
     const auto released = release.get_future().share();
-    const Recorder images(rig, OnChannel(EVT_IMAGE16, camera.channel), [=](const Received&) {
+    std::atomic<bool> holding = false;
+    const Recorder images(rig, OnChannel(EVT_IMAGE16, camera.channel), [=, &holding](const Received&) {
+        holding = true;
         if (slowImages)
             released.wait_for(kPatience);
     });
 
-    // A slow callback holds the first image while the second waits for it: the last two turns find no buffer, and
-    // each is reported once. Without it turns may still be dropped, when processing falls behind.
+    // A slow callback holds up the first image, whose buffer is back once the callback has it, and the next two
+    // wait in the two buffers: the last two turns find no buffer, and each is reported once. Without it turns may
+    // still be dropped, when processing falls behind.
+    ASSERT_TRUE(rig.camera.SendTurns());
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
     ASSERT_TRUE(rig.camera.SendTurns(4));
-    EXPECT_EQ(sectors.Count(), 4U * 8);
+    EXPECT_EQ(sectors.Count(), 5U * 8);
     if (slowImages)
     {
         EXPECT_TRUE(WaitUntil([&] {
@@ -150,13 +165,13 @@ TEST_P(RawSectors, ComeForEverySectorSentWhenTurnsAreDropped)
         }));
     }
     release.set_value();
-    EXPECT_EQ(images.Await(1).size, 2U * 64 * 8 * 32);
+    EXPECT_EQ(images.Await(2).size, 2U * 64 * 8 * 32);
 
     // A dropped turn keeps its number, whoever numbers the turns: the next one that comes has one of its own.
     if (slowImages)
     {
         ASSERT_TRUE(rig.camera.SendTurns());
-        EXPECT_EQ(images.Await(2).imageNumber, errors.Events().back().imageNumber + 1);
+        EXPECT_EQ(images.Await(3).imageNumber, errors.Events().back().imageNumber + 1);
     }
 }
 

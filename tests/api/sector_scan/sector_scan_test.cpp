@@ -51,10 +51,8 @@ protected:
     {
         const size_t index = panoramas->Count();
         EXPECT_TRUE(rig.camera.SendFrames(frames));
-        std::vector<uint16_t> pixels = panoramas->Await(index).Pixels();
-        // Its buffer is given back only after its 8-bit image, and the next pass may begin with the next frame.
-        eightBit->Await(index);
-        return pixels;
+        // Its buffer is back once its callback has it, so the next pass may begin with the next frame.
+        return panoramas->Await(index).Pixels();
     }
 
     /// After a whole turn, a scan's first pass is complete when the second begins.
@@ -92,7 +90,6 @@ protected:
 
     Rig rig{SmallCamera(Model::KorvexM), Rig::Start::Capturing, kNoCorrection};
     std::optional<Recorder> panoramas{std::in_place, rig, EVT_IMAGE16};
-    std::optional<Recorder> eightBit{std::in_place, rig, EVT_IMAGE8};
 };
 
 TEST_F(SectorScan, TheCameraIsGivenTheMaskAndIsCheckedBeforeItStarts)
@@ -235,17 +232,19 @@ TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
         released.wait_for(kPatience);
     });
     StartScanning(1);
-    // The pass of 901 is held in its callback and that of 902 waits, so that of 903 finds no buffer.
+    // The first pass is held in its callback, but its buffer is back once the callback has it: the second and the
+    // third wait in the two buffers, so the fourth finds none.
     Show(901);
     EXPECT_TRUE(rig.camera.SendFrames(4));
     EXPECT_TRUE(WaitUntil([&] { return held > 0; }));
     EXPECT_TRUE(rig.camera.SendFrames(3));
+    EXPECT_TRUE(rig.camera.SendFrames(3));
     EXPECT_TRUE(rig.camera.SendFrames(2));
     release.set_value();
-    // Once the pass of 902 has come, the buffer of 901 is free again.
-    ASSERT_TRUE(WaitUntil([&] { return panoramas->Count() == 3; }));
-    Show(904);
-    EXPECT_TRUE(NextPanorama(4) == Composed(904, 700));
+    // Once the third pass has come, both buffers are free again.
+    ASSERT_TRUE(WaitUntil([&] { return panoramas->Count() == 4; }));
+    Show(905);
+    EXPECT_TRUE(NextPanorama(4) == Composed(905, 700));
 
     // The last of the posts always comes, and says how many were dropped so far.
     ASSERT_TRUE(WaitUntil([&] { return errors.Count() > 0; }));
@@ -408,7 +407,6 @@ TEST_F(SectorScan, AWaitingRestartDoesNotHoldUpFreeingTheInstance)
     MakeRestartPending();
     BlockRestart(rig);
     panoramas.reset();
-    eightBit.reset();
     EXPECT_EQ(QCX_freeInstance(std::exchange(rig.device, nullptr)), QC_OK);
 }
 

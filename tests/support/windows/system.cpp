@@ -1,6 +1,7 @@
 #include "support/system.h"
 
 #include <cstring>
+#include <iostream>
 #include <system_error>
 
 #include <winsock2.h>
@@ -167,9 +168,22 @@ Process::Process(const Path& program, const std::vector<std::string>& arguments,
                                     OPEN_ALWAYS, 0, nullptr);
     STARTUPINFOA startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES, .hStdOutput = file, .hStdError = file};
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                                        ChangedEnvironment(changes).data(), nullptr, &startup, &process);
-    const DWORD error = GetLastError();
+    std::string environment = ChangedEnvironment(changes);
+    const auto start = [&] {
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, environment.data(),
+                              nullptr, &startup, &process);
+    };
+    bool started = start();
+    DWORD error = GetLastError();
+    // Now and then, among many processes started at once, Wine refuses one with ERROR_INTERNAL_ERROR. That one is
+    // started once more, and says so.
+    if (!started && error == ERROR_INTERNAL_ERROR)
+    {
+        std::cerr << "CreateProcessA answered ERROR_INTERNAL_ERROR for " << command << "; starting it again"
+                  << std::endl;
+        started = start();
+        error = GetLastError();
+    }
     CloseHandle(file);
     if (!started)
         throw std::system_error(error, std::system_category(), command);
