@@ -69,7 +69,8 @@ struct CHardwareStatus::RulePlace
             place += FormatText(", predicate %d", predicate);
         else if (state == 0)
             place += ", LogValue";
-        Logger().LogStr(LogLevel::Failure, "Surveillance rule %s", (place + ": " + problem).c_str());
+        // The names and values come from the file, and stay within their line of the log whatever they hold.
+        Logger().LogStr(LogLevel::Failure, "Surveillance rule %s", EscapeControls(place + ": " + problem).c_str());
     }
 
     void CheckVariable(const std::optional<std::string>& name) const

@@ -152,6 +152,22 @@ TEST(Surveillance, WhatARuleCannotUseIsLoggedWithItsPlaceAsTheFileIsLoaded)
     QCX_setSurveillanceActive(rig, 0);
 }
 
+TEST(Surveillance, ARuleFileCannotWriteLinesOfItsOwnIntoTheLog)
+{
+    if (RerunInChild({.environment = LoggingAt(1)}))
+        return;
+    const Rig rig(SmallCamera(Model::KorvexS));
+    ASSERT_EQ(Load(rig, R"(<KorvexSurveillanceConfig><Category name="Cooler&#13;&#10;2024-01-31 23:59:59 &gt; forged">
+      <Data designation="Detector&#9;"><State status="alarm"><predicate datakey="detector_temp" operator="grater&#10;x" threshold="9"/></State></Data>
+    </Category></KorvexSurveillanceConfig>)"),
+              0);
+    EXPECT_THAT(ReadLoggerLines(),
+                ElementsAre("SDK loaded",
+                            "Surveillance rule Category \"Cooler\\r\\n2024-01-31 23:59:59 > forged\", Data 1 "
+                            "\"Detector\\t\", State 1, predicate 1: operator \"grater\\nx\" is unknown, the "
+                            "predicate never holds"));
+}
+
 TEST(Surveillance, InstancesShareTheRulesTheBlockAndTheCountButAKorvexUCountsApart)
 {
     const Rig first(SmallCamera(Model::KorvexS));
