@@ -144,7 +144,8 @@ bool CDevice::ReportUnusableRecords() const
         usable = false;
         const CHeapStringA file = icpStore.GetFilePath(channel);
         const auto text = icpStore.FindText(channel, "image", fault.field);
-        const std::string value = text ? FormatText("\"image;%s;%s\"", fault.field, text->c_str())
+        // The value comes from the file as it stands, and is kept within its line of the log.
+        const std::string value = text ? FormatText("\"image;%s;%s\"", fault.field, EscapeControls(*text))
                                        : FormatText("%s %d", fault.field, fault.value);
         Logger().Log(LogLevel::Failure, "Correction file %s: %s cannot be processed, channel %d makes no image",
                      file.Get(), value.c_str(), channel);

@@ -123,22 +123,25 @@ TEST(Configuration, ACorrectionValueThatNoImageCanBeMadeWithIsLoggedOnceAndFails
     const struct
     {
         const char* line;
-        const char* prepared; ///< Null when the channel can be prepared, and its frames still make no image.
+        const char* prepared;     ///< Null when the channel can be prepared, and its frames still make no image.
+        const char* shown = line; ///< The line as the log has it.
     } cases[] = {
         {"image;sector_width;-32", "sector_width is -32"},
         {"image;sector_count;0", nullptr},
         {"image;width;many", "width is 0"},
+        {"image;sector_width;-16\r2024-01-31 23:59:59 > forged", "sector_width is -16",
+         "image;sector_width;-16\\r2024-01-31 23:59:59 > forged"},
     };
-    for (const auto& [line, prepared] : cases)
+    for (const auto& [line, prepared, shown] : cases)
     {
         const Rig rig(SmallCamera(Model::KorvexM), Rig::Start::Capturing, kSerialPlacement + line + ";\n");
         ASSERT_TRUE(rig.camera.SendTurns(2)) << line;
     }
 
     const Lines logged = ReadLoggerLines();
-    for (const auto& [line, prepared] : cases)
+    for (const auto& [line, prepared, shown] : cases)
     {
-        const std::string blamed = ": \""s + line + "\" cannot be processed, channel 0 makes no image";
+        const std::string blamed = ": \""s + shown + "\" cannot be processed, channel 0 makes no image";
         EXPECT_THAT(logged, Contains(AllOf(StartsWith("Correction file "), EndsWith(blamed))).Times(1)) << line;
         if (prepared != nullptr)
         {
@@ -146,7 +149,7 @@ TEST(Configuration, ACorrectionValueThatNoImageCanBeMadeWithIsLoggedOnceAndFails
         }
     }
     EXPECT_THAT(logged, Contains("Transit buffer processing failed with error code: 0"));
-    EXPECT_THAT(ReadPlainLog("SDK.log"), AllOf(SizeIs(3), Each(StartsWith("[ERROR] (-3) Device: KorvexM "))));
+    EXPECT_THAT(ReadPlainLog("SDK.log"), AllOf(SizeIs(4), Each(StartsWith("[ERROR] (-3) Device: KorvexM "))));
 }
 
 TEST(Configuration, ARefusedDialogLeavesTheContextOpen)
