@@ -22,13 +22,14 @@ bool ServesTables(CameraType type)
     return !IsOneOf(type, QuorvanHD, KorvexUInfrared, KorvexS, KorvexX, KorvexU);
 }
 
-/// The slave's tilt functions answer what it says, so it must be an angle that the head can have.
+/// The slave's tilt functions answer what it says, so it must be made of numbers. The tilt may lie outside the range,
+/// which bounds only the targets of a tilt command: a movement takes the head on to its end stop.
 bool IsPlausible(const MasterTiltState& state)
 {
     const double tilt = state.tilt;
     const double lowest = state.lowest;
     const double highest = state.highest;
-    return std::isfinite(lowest) && std::isfinite(highest) && lowest <= tilt && tilt <= highest;
+    return std::isfinite(tilt) && std::isfinite(lowest) && std::isfinite(highest);
 }
 
 } // namespace

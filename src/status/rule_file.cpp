@@ -71,6 +71,7 @@ struct CHardwareStatus::RulePlace
             place += FormatText(", predicate %d", predicate);
         else if (state == 0)
             place += ", LogValue";
+        // The names and values come from the file, and stay within their line of the log whatever they hold.
         Logger().LogStr(LogLevel::Failure, "Surveillance rule %s", EscapeControls(place + ": " + problem).c_str());
     }
 

@@ -161,7 +161,7 @@ TEST_F(Coordinator, ASlaveTakesOnlyWhatIsSentToItsGroup)
     EXPECT_FALSE(processing.skipFrames);
 }
 
-TEST_F(Coordinator, ASlaveTakesOnlyFiniteTiltsWithinTheirRange)
+TEST_F(Coordinator, ASlaveTakesOnlyFiniteTilts)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -172,17 +172,17 @@ TEST_F(Coordinator, ASlaveTakesOnlyFiniteTiltsWithinTheirRange)
                                          {0, kNaN, 45, 0},
                                          {0, -kInfinity, 45, 0},
                                          {0, -20, kNaN, 1},
-                                         {45.5, -20, 45, 1},
-                                         {-20.5, -20, 45, -1},
-                                         {0, 45, -20, 0}})
+                                         {0, -20, kInfinity, 1}})
         for (const uint32_t type : {6, 7})
             multicast.Receive(Message(type, BytesOf(state)));
     EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kTilt));
 
-    // Its ends are in the range.
-    constexpr MasterTiltState kAtTheTop{45, -20, 45, 1};
-    multicast.Receive(Message(7, BytesOf(kAtTheTop)));
-    EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(kAtTheTop));
+    // A head that a movement took beyond the range of the tilt commands' targets is where it is.
+    for (const MasterTiltState& state : {MasterTiltState{45, -20, 45, 1}, {48, -20, 45, 0}, {-20.5, -20, 45, -1}})
+    {
+        multicast.Receive(Message(7, BytesOf(state)));
+        EXPECT_EQ(BytesOf(multicast.GetMasterTilt()), BytesOf(state));
+    }
 }
 
 TEST_F(Coordinator, ASlaveTakesFramesAgainWhenTheEndOfACorrectionNeverComes)

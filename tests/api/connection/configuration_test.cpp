@@ -131,6 +131,8 @@ TEST(Configuration, ACorrectionValueThatNoImageCanBeMadeWithIsLoggedOnceAndFails
         {"image;sector_count;0", nullptr},
         {"image;width;many", "width is 0"},
         {"image;height;lines\rcut\x1B", "height is 0", "image;height;lines\\rcut\\x1B"},
+        {"image;sector_width;-16\r2024-01-31 23:59:59 > forged", "sector_width is -16",
+         "image;sector_width;-16\\r2024-01-31 23:59:59 > forged"},
     };
     for (const auto& [line, prepared, shown] : cases)
     {

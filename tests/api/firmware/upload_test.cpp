@@ -251,7 +251,7 @@ TEST(FirmwareRoute, TheLinkUploadsForTheLargerKorvexesAndEveryRbfFile)
 {
     const std::tuple<Model, std::string, bool> cases[] = {
         {Model::KorvexS, "caf\xC3\xA9.hex", true}, {Model::KorvexX, "fw", true},
-        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "fw.old.rbf", true},
+        {Model::KorvexU, "fw.hex", true},          {Model::KorvexM, "v1.2/fw.old.rbf", true},
         {Model::Demonstrator, "fw.rbf", true},     {Model::Demonstrator, "fw.hex", false},
     };
     for (const auto& [model, name, throughLink] : cases)

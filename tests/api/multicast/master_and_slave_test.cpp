@@ -201,6 +201,24 @@ TEST_F(Multicast, AServoIsAnnouncedUntilItHasArrived)
     EXPECT_EQ(QCX_getTiltEx(slave), 8);
 }
 
+TEST_F(Multicast, ASlaveFollowsAHeadThatWasMovedBeyondTheRangeOfItsTargets)
+{
+    // The range bounds the targets of QCX_setTiltEx(), but a movement goes on to the head's end stop at 50.
+    CameraSettings settings = Sharing(kMaster);
+    settings.tilt = 48;
+    const Rig master(settings, Rig::Start::Configured);
+    const Rig slave(Sharing(kSlave), Rig::Start::Configured);
+    const Recorder tilts(slave, EVT_MASTER_TILT);
+    ASSERT_TRUE(AwaitTiltRange(slave));
+    EXPECT_EQ(QCX_getTiltEx(slave), 48);
+
+    EXPECT_EQ(QCX_setTiltMovement(master, QC_TILT_DOWN), QC_OK);
+    EXPECT_EQ(static_cast<int32_t>(tilts.Await(0).size), -1);
+    EXPECT_EQ(QCX_setTiltMovement(master, QC_TILT_STOP), QC_OK);
+    EXPECT_EQ(tilts.Await(1).size, 0U);
+    EXPECT_EQ(QCX_getTiltMovement(slave), QC_TILT_STOP);
+}
+
 TEST_F(Multicast, ASlaveCommandsNothingUntilTheLinkMakesItMaster)
 {
     const Rig slave(Sharing(kSlave, SmallCamera(Model::KorvexS)));
