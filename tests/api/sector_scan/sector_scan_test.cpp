@@ -288,7 +288,7 @@ TEST_F(SectorScan, APassIsComposedWithTheRangesThatItWasScannedUnderWhenTheyChan
     Show(700);
     NextPanorama(8);
     panoramas.emplace(rig, EVT_IMAGE16);
-    eightBit.emplace(rig, EVT_IMAGE8);
+    const Recorder eightBit(rig, EVT_IMAGE8);
     const Recorder errors(rig, EVT_ERROR);
     const Recorder sectors(rig, EVT_RAW_SECTOR);
     StartScanning(1);
@@ -300,7 +300,7 @@ TEST_F(SectorScan, APassIsComposedWithTheRangesThatItWasScannedUnderWhenTheyChan
     for (const int32_t frames : {1, 2, 3, 4, 1, 1, 2, 3, 1, 4, 2})
     {
         // A pass whose buffer is still taken is dropped, and reported as well; this keeps them few.
-        EXPECT_TRUE(WaitUntil([&] { return eightBit->Count() == panoramas->Count(); }));
+        EXPECT_TRUE(WaitUntil([&] { return eightBit.Count() == panoramas->Count(); }));
         EXPECT_EQ(Choose(std::exchange(toOther, !toOther) ? other : kRanges, 1), QC_OK);
         EXPECT_TRUE(rig.camera.SendFrames(frames));
     }
