@@ -31,9 +31,15 @@ std::string ReadFile(const Path& file)
 std::vector<std::string> ListFolder(const Path& folder)
 {
     std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
-        names.push_back(entry.path().filename().string());
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error) && !error)
+        return names;
+    // Any other failure would pass for an empty folder, and a test would blame what it tests.
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    if (error)
+        throw std::runtime_error("Cannot list " + folder.string() + ": " + error.message());
     std::ranges::sort(names);
     return names;
 }

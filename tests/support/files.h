@@ -16,7 +16,7 @@ std::string WriteFile(const Path& file, std::span<const uint8_t> content);
 /// Empty for a file that is missing.
 std::string ReadFile(const Path& file);
 
-/// The names in a folder, sorted. None for a folder that is missing.
+/// The names in a folder, sorted. None for a folder that is missing; a folder that cannot be listed throws.
 std::vector<std::string> ListFolder(const Path& folder);
 
 /// A text as little-endian UTF-16 bytes.
