@@ -80,7 +80,7 @@ bool CFileDraft::Replace()
 bool IsReadableFile(const CHeapStringW& path)
 {
     const auto status = Platform::GetFileStatus(std::u16string(path.Text()));
-    return status && !status->isFolder && CFileHandleW(path, FileMode::Read).IsOpen();
+    return status && !status->isFolder && status->size > 0 && CFileHandleW(path, FileMode::Read).IsOpen();
 }
 
 bool WriteWholeFile(const CHeapStringW& path, Bytes content)

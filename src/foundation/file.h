@@ -65,7 +65,7 @@ private:
     bool written = false;
 };
 
-/// @return Whether the path names a file, not a folder, that opens for reading.
+/// @return Whether the path names a file, not a folder, that is not empty and opens for reading.
 bool IsReadableFile(const CHeapStringW& path);
 
 /// These two write beside the file and then replace it, so a failure leaves the old one as it was.

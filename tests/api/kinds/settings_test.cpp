@@ -51,8 +51,9 @@ TEST_P(EveryKind, RefusesAConfigurationFileThatCannotBeReadAndGoesOnCapturing)
     const int32_t hardwareType = QCX_getHardwareType(rig);
 
     std::filesystem::create_directories(TestFolder() / "folder.xml");
+    WriteFile("empty.xml", "");
     for (const std::string& path : {std::string("missing.xml"), std::string(), std::string(200000, 'a'),
-                                    WindowsPath(TestFolder() / "folder.xml")})
+                                    WindowsPath(TestFolder() / "folder.xml"), std::string("empty.xml")})
     {
         EXPECT_EQ(QCX_loadConfig(rig, path.c_str()), QC_ERR_REFUSED) << path.substr(0, 40);
         EXPECT_EQ(QCX_getHardwareType(rig), hardwareType);
