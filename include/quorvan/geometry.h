@@ -87,7 +87,8 @@ QC_API int32_t QC_SetSectorProcessingOnly(uint8_t on, int32_t channel);
 QC_API int32_t QCX_GetSectorProcessingOnly(QC_Handle device, uint8_t* on, uint32_t channel);
 QC_API int32_t QC_GetSectorProcessingOnly(uint8_t* on, uint32_t channel);
 
-/// Reads the parameters in use, or those that restoring the backup would load.
+/// Reads the parameters in use, or those that restoring the backup would load. Where the camera holds its lens
+/// (`method` negative), the backup's tilt and lens are the file's, which a restore does not put to use (see below).
 /// @return QC_OK; QC_ERR_FAILED for another source; QC_ERR_NO_MODEL, QC_ERR_NO_BACKUP or QC_ERR_UNAVAILABLE.
 QC_API int32_t QCX_GetICP(QC_Handle device, ICP* icp, int32_t source, uint32_t channel);
 QC_API int32_t QC_GetICP(ICP* icp, int32_t source, uint32_t channel);
@@ -98,7 +99,8 @@ QC_API int32_t QC_GetICP(ICP* icp, int32_t source, uint32_t channel);
 /// values, one line of section, key and value each in their order: comments, lines without two semicolons, text after
 /// a third and the earlier lines of a key given twice go. Its numbers are written as the application's C run-time
 /// locale has them, which may put a comma before the decimals; the library reads a point and a comma alike, so the
-/// file means the same to every process.
+/// file means the same to every process. Where `method` is negative, what is in use afterwards is what the camera
+/// gives back, rounded as the camera keeps it.
 /// @return QC_OK; QC_ERR_ARGUMENT for parameters that cannot work; QC_ERR_NO_MODEL, also after QCX_CleanUp(), as
 ///         for the two below; QC_ERR_BACKUP when the backup cannot be written;
 ///         QC_ERR_FAILED when the file cannot be read or written. After a failure nothing has changed: neither the
@@ -112,6 +114,8 @@ QC_API int32_t QCX_BackupICPFile(QC_Handle device);
 QC_API int32_t QC_BackupICPFile(void);
 
 /// Copies the backup over the channel's correction file, loads it and starts capture. Reconfigures. Sends commands.
+/// The backup's tilt and lens are not written to the camera: where it holds its lens (`method` negative), those that an
+/// update gave it stay in use.
 /// @return QC_OK, QC_ERR_NO_MODEL, QC_ERR_NO_BACKUP or QC_ERR_RESTORE.
 QC_API int32_t QCX_RestoreICPBackup(QC_Handle device, uint32_t channel);
 QC_API int32_t QC_RestoreICPBackup(uint32_t channel);
