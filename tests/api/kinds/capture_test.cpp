@@ -22,17 +22,6 @@ bool IsWhole(const CameraSettings& settings)
     return settings.sectorCount == 1;
 }
 
-/// How many images a recorder of EVT_ERROR has been told were dropped. Posted events may collapse, so this is the
-/// last count that came, not the number of events.
-int64_t CountDropped(const Recorder& errors)
-{
-    int64_t dropped = 0;
-    for (const Received& error : errors.Events())
-        if (error.size == EVT_ERROR_NO_BUFFER)
-            dropped = std::max(dropped, error.Value());
-    return dropped;
-}
-
 /// An image callback that takes as long as the camera needs to send so many turns: it waits until CountSent() has
 /// been called that often since it began. Waiting for turns rather than time lets a test count the age of each image.
 class SlowImages

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "api/support/pattern.h"
+#include "api/support/recorder.h"
 
+#include <algorithm>
 #include <list>
 
 namespace Testing
@@ -66,6 +68,17 @@ inline int64_t TurnOf(const Received& image)
 inline int32_t ChannelCount(const CameraSettings& settings)
 {
     return static_cast<int32_t>(settings.channels.size());
+}
+
+/// How many images a recorder of EVT_ERROR has been told were dropped. Posted events may collapse, so this is the
+/// last count that came, not the number of events.
+inline int64_t CountDropped(const Recorder& errors)
+{
+    int64_t dropped = 0;
+    for (const Received& error : errors.Events())
+        if (error.size == EVT_ERROR_NO_BUFFER)
+            dropped = std::max(dropped, error.Value());
+    return dropped;
 }
 
 /// The event code of a channel's errors.

@@ -44,16 +44,6 @@ bool CanTell(const Cut& cut, const CameraSettings& settings)
     return resumesAt < 8 || resumesAt % 8 < lastCame || settings.layout != Simulator::FrameLayout::ShortFooter;
 }
 
-/// How many images a channel's EVT_ERROR has said were dropped: the last count, as posts may collapse.
-int64_t CountDropped(const Recorder& errors)
-{
-    int64_t dropped = 0;
-    for (const Received& error : errors.Events())
-        if (error.size == EVT_ERROR_NO_BUFFER)
-            dropped = std::max(dropped, error.Value());
-    return dropped;
-}
-
 /// The one turn whose pixels an image shows where none was lost, or -1 when it shows several.
 int64_t OnlyTurnIn(const Received& image)
 {
