@@ -14,7 +14,8 @@
 namespace Testing
 {
 
-/// What one channel of a sector camera told of its turns and staring frames, in the order that they began.
+/// What one channel of a sector camera told of its turns and staring frames, in the order that they began. Whole
+/// images are not counted here: their numbers are those of transit buffers.
 struct ChannelLedger
 {
     struct Turn
@@ -33,8 +34,9 @@ struct ChannelLedger
     /// the two buffers, and the newest, which may be under way.
     void ExcuseInHand();
 
-    std::vector<Turn>
-        turns; ///< One for each run of raw sectors that carry the same number, which is heard of once at least.
+    /// One for each run of raw sectors that carry the same number. Staring frames may share a run, which is then
+    /// heard of more than once.
+    std::vector<Turn> turns;
     size_t delivered = 0;      ///< The turns up to the last one delivered.
     size_t lastPost = 0;       ///< The turns begun before the last post heard.
     int64_t lastDropCount = 0; ///< The last running count of drops that was heard.
