@@ -170,8 +170,11 @@ void Application::CheckLedger(int32_t channel)
 {
     const std::scoped_lock guard(ledgerLock);
     ChannelLedger& ledger = ledgers.at(channel);
-    // Callbacks are closed before the buffers are freed.
+    // Callbacks are closed before the buffers are freed, and a post that had not reached its callback by then is
+    // gone: with it any drops of the turns since the last post heard that collapsed into it.
     ledger.ExcuseInHand();
+    for (size_t index = ledger.lastPost == 0 ? 0 : ledger.lastPost - 1; index < ledger.turns.size(); ++index)
+        ledger.turns[index].excused = ledger.turns[index].excused || !ledger.turns[index].heard;
     std::string unexplained;
     int64_t count = 0;
     for (const ChannelLedger::Turn& turn : ledger.turns)
