@@ -101,12 +101,16 @@ void Meddle(QC_Handle device, Dice& dice)
     dice.Pick(kActions)(device, dice);
 }
 
-void Interrupt(QC_Handle device, Dice& dice)
+void Interrupt(QC_Handle device, Dice& dice, const std::function<void(bool)>& pausing)
 {
     const bool pauses = dice.OneIn(2);
+    if (pauses)
+        pausing(true);
     (pauses ? QCX_pauseCapture : QCX_stopCapture)(device);
     ReadImage(device, dice);
     (pauses ? QCX_resumeCapture : QCX_startCapture)(device);
+    if (pauses)
+        pausing(false);
 }
 
 } // namespace Testing

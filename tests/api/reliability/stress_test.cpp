@@ -121,10 +121,12 @@ private:
     void ChangeCamera()
     {
         rig = &dice.Pick(rigs);
+        applications.back().hasSectors = false;
         // The set-up of a camera without sectors keeps the buffers of a capture that runs.
         if (!HasSectors())
             QCX_CleanUp(device);
         EXPECT_EQ(rig->Configure(device), QC_OK);
+        applications.back().hasSectors = HasSectors();
     }
 
     void Reconnect()
@@ -178,7 +180,10 @@ private:
     {
         // In the camera, or here behind the shutter, which takes seconds. Either may meet a capture that stops.
         const bool smart = dice.OneIn(2);
+        Application& application = applications.back();
+        application.BeginQuiet();
         const int32_t result = (smart ? QCX_computeSmartNUC : QCX_computeNUC)(device, 0);
+        application.EndQuiet();
         EXPECT_THAT(result, testing::AnyOf(QC_OK, QC_ERR_NOT_READY, QC_ERR_FAILED, QC_ERR_SERIAL, QC_ERR_REPLY,
                                            QC_ERR_SERIAL_OPEN))
             << (smart ? "smart" : "plain");
