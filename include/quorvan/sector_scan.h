@@ -9,7 +9,8 @@
 
 #include "base.h"
 
-/// Degrees across the panorama, from 0 at its left edge to 360 at its right.
+/// Degrees across the panorama, from 0 at its left edge to 360 at its right. They are the camera's own: in a
+/// panorama turned by QCX_setOrientation() the chosen angles show mirrored, from 360 - end to 360 - start.
 typedef struct SectorRange
 {
     double start;
