@@ -9,7 +9,8 @@
 
 #include "base.h"
 
-/// Degrees across the panorama, from 0 at its left edge to 360 at its right.
+/// Degrees across the panorama, from 0 at its left edge to 360 at its right. They are the camera's own: in a
+/// panorama turned by QCX_setOrientation() the chosen angles show mirrored, from 360 - end to 360 - start.
 typedef struct SectorRange
 {
     double start;
@@ -59,7 +60,9 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 /// is a whole pass whose ranges have been chosen again eight times before it could be composed. The camera abandons
 /// the turn under way when the scan starts, which is reported in the same way. Until the application tells mode 2,
 /// each pass is followed as a turn that lacks sectors: EVT_ERROR_LOST_SECTORS comes with each, and it is delivered
-/// when it holds the turn's last sector, and else reported.
+/// when it holds the turn's last sector, and else reported. The one pass that finds no whole panorama for the
+/// background it asks for, and so stops the scan, is delivered without one: outside its chosen ranges it shows what
+/// `lost_sector_value` puts in place of lost sectors, and nothing reports them.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

@@ -21,14 +21,14 @@ bool ConnectToChosen(Context& context)
     return ConnectTo(context, Library().Chosen());
 }
 
-/// A configuration file has to be there to be read, whatever it holds.
+/// A configuration file has to be there to be read, and hold something, whatever that is.
 bool IsReadable(const char* path)
 {
     if (path == nullptr)
         return false;
     const std::u16string name = ZRV::Platform::Widen(path);
     const auto status = ZRV::Platform::GetFileStatus(name);
-    if (!status || status->isFolder)
+    if (!status || status->isFolder || status->size == 0)
         return false;
     const ZRV::Platform::FileHandle file = ZRV::Platform::OpenHandle(name, ZRV::Platform::FileMode::Read);
     if (file == ZRV::Platform::kNoFile)

@@ -116,7 +116,7 @@ try
     if (channel == 0)
     {
         const auto choice = buffer.composed ? std::optional(buffer.choice) : std::nullopt;
-        const auto stored = sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, choice);
+        const auto stored = sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, choice, buffer.reversed);
         if (stored == CSectorScan::Stored::Unknown)
             return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, buffer.info.imageNumber);
         if (stored == CSectorScan::Stored::Written)
@@ -363,6 +363,7 @@ void CChannelPipeline::CompletePanorama(const SectorEntry& entry, TimeStamp time
     buffer.staring = staring;
     buffer.composed = what == Completed::Pass;
     buffer.choice = choice;
+    buffer.reversed = chain.IsReversed();
     imageCounter = entry.imageNumber;
     queues->PushReadyBuffer(&buffer);
 }

@@ -24,6 +24,7 @@ struct PanoramaBuffer
     bool staring = false;
     bool composed = false; ///< A pass of the sector scan, whatever the mode when it is processed.
     uint64_t choice = 0;   ///< The sector scan's choice of ranges that the pass was scanned under.
+    bool reversed = false; ///< Its sectors were placed turned by 180 degrees.
 
     /// Whoever writes pixels adds where, so that recycling has to restore only that. At first it has all of them.
     PixelExtent written;

@@ -216,7 +216,7 @@ bool CSectorScan::WaitWhileBusy()
 }
 
 CSectorScan::Stored CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels, size_t width,
-                                                     std::optional<uint64_t> choice)
+                                                     std::optional<uint64_t> choice, bool reversed)
 {
     if (!IsKorvexM())
         return Stored::Untouched;
@@ -226,7 +226,7 @@ CSectorScan::Stored CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels,
         const auto ranges = GetChoiceRanges(*choice);
         if (!ranges)
             return Stored::Unknown;
-        if (!ProcessBuffer(pixels, width, *ranges))
+        if (!ProcessBuffer(pixels, width, *ranges, reversed))
             StopForPanorama();
         return Stored::Written;
     }
@@ -262,7 +262,8 @@ void CSectorScan::RestartWhenPending()
         StartCamera();
 }
 
-bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges)
+bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges,
+                                bool reversed)
 {
     const CLockGuard guard(backgroundLock, "CSectorScan::ProcessBuffer");
     if (background.size() != pixels.size_bytes() && !CreateBackground(pixels.size_bytes()))
@@ -280,13 +281,24 @@ bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width, const 
         return std::min(Truncate<size_t>(degrees / kFullTurn * fullTurnWidth), width);
     };
 
-    size_t liveUpTo = 0;
+    // A turned panorama has its sectors placed mirrored, so the columns that they brought are mirrored too.
+    std::vector<bool> live(width, false);
     for (const SectorRange range : ranges)
     {
-        fillColumns(liveUpTo, toColumn(range.start));
-        liveUpTo = std::max(liveUpTo, toColumn(range.end));
+        const size_t first = toColumn(range.start);
+        const size_t last = std::max(first, toColumn(range.end));
+        const auto from = static_cast<ptrdiff_t>(reversed ? width - last : first);
+        std::fill(live.begin() + from, live.begin() + from + static_cast<ptrdiff_t>(last - first), true);
     }
-    fillColumns(liveUpTo, width);
+    for (size_t first = 0; first < width;)
+    {
+        size_t last = first;
+        while (last < width && live[last] == live[first])
+            ++last;
+        if (!live[first])
+            fillColumns(first, last);
+        first = last;
+    }
     return true;
 }
 

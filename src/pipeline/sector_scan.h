@@ -61,8 +61,9 @@ public:
         Unknown ///< A pass whose ranges have been forgotten since, and that cannot be composed.
     };
     /// Completes a pass of chosen sectors in place with the ranges of its choice, or, without one, keeps a whole
-    /// panorama as a background.
-    Stored StorePanoramicImage(std::span<uint16_t> pixels, size_t width, std::optional<uint64_t> choice);
+    /// panorama as a background. A pass that was placed turned by 180 degrees has its chosen columns mirrored.
+    Stored StorePanoramicImage(std::span<uint16_t> pixels, size_t width, std::optional<uint64_t> choice,
+                               bool reversed = false);
 
 private:
     bool IsKorvexM() const { return owner.cameraType == CameraType::KorvexM; }
@@ -83,7 +84,7 @@ private:
     std::optional<std::vector<SectorRange>> GetChoiceRanges(uint64_t choice);
 
     /// These answer false when the background should be a whole panorama and there is none yet.
-    bool ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges);
+    bool ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges, bool reversed);
     bool CreateBackground(size_t size);
     void UsePanoramicBackground(bool use);
     void ClearBackground();

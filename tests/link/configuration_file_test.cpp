@@ -22,8 +22,9 @@ TEST(ConfigurationFile, IsTakenOnlyWhenItCanBeRead)
     void* const context = CameraLink().Enter_ZRV_Pleora(0);
     ASSERT_NE(context, nullptr);
     std::filesystem::create_directories(TestFolder() / "folder.xml");
+    const std::string empty = WriteFile(TestFolder() / "empty.xml", "");
     for (const std::string& path : {std::string("missing.xml"), std::string(), std::string(200000, 'a'),
-                                    WindowsPath(TestFolder() / "folder.xml")})
+                                    WindowsPath(TestFolder() / "folder.xml"), empty})
         EXPECT_EQ(CameraLink().InitUsingXML(context, path.c_str()), 0) << path.substr(0, 40);
     EXPECT_EQ(CameraLink().InitUsingXML(context, nullptr), 0);
 

@@ -143,6 +143,18 @@ TEST_F(SectorScan, ZerosFillWhatIsNotChosenAndBadRangesChangeNothing)
     EXPECT_THAT(rig.camera.TakeCommands(), ElementsAre("ST 2000 0\r", "ST 2000 0\r"));
 }
 
+TEST_F(SectorScan, ATurnedPassKeepsTheColumnsThatItsChosenSectorsWerePlacedIn)
+{
+    // The sectors of a turned panorama land mirrored, and so must the columns that are kept of them.
+    QCX_setOrientation(rig, 1);
+    Show(700);
+    NextPanorama(8);
+    StartScanning(0);
+    Show(900);
+    const std::vector<uint16_t> upright = Composed(900, 0);
+    EXPECT_TRUE(FirstFullScan() == std::vector<uint16_t>(upright.rbegin(), upright.rend()));
+}
+
 TEST_F(SectorScan, TheLastWholePanoramaFillsWhatIsNotChosen)
 {
     for (const uint16_t level : {500, 700})
