@@ -60,9 +60,8 @@ QC_API int32_t QC_SetSectorScan(int8_t on);
 /// is a whole pass whose ranges have been chosen again eight times before it could be composed. The camera abandons
 /// the turn under way when the scan starts, which is reported in the same way. Until the application tells mode 2,
 /// each pass is followed as a turn that lacks sectors: EVT_ERROR_LOST_SECTORS comes with each, and it is delivered
-/// when it holds the turn's last sector, and else reported. The one pass that finds no whole panorama for the
-/// background it asks for, and so stops the scan, is delivered without one: outside its chosen ranges it shows what
-/// `lost_sector_value` puts in place of lost sectors, and nothing reports them.
+/// when it holds the turn's last sector, and else reported. A pass that finds no whole panorama for the background it
+/// asks for, and so stops the scan, is reported too, and so is each that comes while the scan waits for one.
 QC_API int32_t QCX_SetKorvexMode(QC_Handle device, uint32_t mode);
 QC_API int32_t QC_SetKorvexMode(uint32_t mode);
 

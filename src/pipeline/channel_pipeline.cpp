@@ -117,7 +117,7 @@ try
     {
         const auto choice = buffer.composed ? std::optional(buffer.choice) : std::nullopt;
         const auto stored = sectorScan.StorePanoramicImage(buffer.pixels, buffer.info.width, choice, buffer.reversed);
-        if (stored == CSectorScan::Stored::Unknown)
+        if (stored == CSectorScan::Stored::Uncomposable)
             return PostError(EVT_ERROR_NO_BUFFER, ++droppedTurns, buffer.info.imageNumber);
         if (stored == CSectorScan::Stored::Written)
             buffer.written = PixelExtent::Whole(buffer.pixels.size());

@@ -225,10 +225,13 @@ CSectorScan::Stored CSectorScan::StorePanoramicImage(std::span<uint16_t> pixels,
         panoramicModeSeen = false;
         const auto ranges = GetChoiceRanges(*choice);
         if (!ranges)
-            return Stored::Unknown;
-        if (!ProcessBuffer(pixels, width, *ranges, reversed))
+            return Stored::Uncomposable;
+        // Without its background the pass would show whatever the buffer held outside its ranges.
+        if (ProcessBuffer(pixels, width, *ranges, reversed))
+            return Stored::Written;
+        if (!startPending)
             StopForPanorama();
-        return Stored::Written;
+        return Stored::Uncomposable;
     }
 
     if (int32_t mode = 0; !panoramicModeSeen && SerialGetST(serial, StVariable::CameraMode, mode) == QC_OK)
@@ -269,7 +272,7 @@ bool CSectorScan::ProcessBuffer(std::span<uint16_t> pixels, size_t width, const 
     if (background.size() != pixels.size_bytes() && !CreateBackground(pixels.size_bytes()))
         return false;
     if (startPending || background.size() == 0)
-        return true;
+        return false;
 
     const auto fillColumns = [&](size_t first, size_t last) {
         for (size_t row = 0; first < last && row < pixels.size(); row += width)

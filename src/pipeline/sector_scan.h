@@ -58,7 +58,7 @@ public:
     {
         Untouched,
         Written,
-        Unknown ///< A pass whose ranges have been forgotten since, and that cannot be composed.
+        Uncomposable ///< A pass whose ranges have been forgotten since, or that has no background to be filled from.
     };
     /// Completes a pass of chosen sectors in place with the ranges of its choice, or, without one, keeps a whole
     /// panorama as a background. A pass that was placed turned by 180 degrees has its chosen columns mirrored.
@@ -83,7 +83,8 @@ private:
     /// @return Nothing when the choice has been forgotten.
     std::optional<std::vector<SectorRange>> GetChoiceRanges(uint64_t choice);
 
-    /// These answer false when the background should be a whole panorama and there is none yet.
+    /// These answer false when the background should be a whole panorama and there is none yet; ProcessBuffer()
+    /// also while the scan waits for one, and then leaves the pass as it was.
     bool ProcessBuffer(std::span<uint16_t> pixels, size_t width, const std::vector<SectorRange>& ranges, bool reversed);
     bool CreateBackground(size_t size);
     void UsePanoramicBackground(bool use);

@@ -79,11 +79,18 @@ protected:
         EXPECT_TRUE(rig.camera.SendFrames(3));
     }
 
-    /// Leaves the scan stopped for want of a whole panorama, and the camera turning.
+    /// Leaves the scan stopped for want of a whole panorama, and the camera turning. The pass that found no
+    /// background is reported, and not delivered.
     void MakeRestartPending() const
     {
+        const Recorder errors(rig, EVT_ERROR);
         StartScanning(1);
-        NextPanorama(4);
+        EXPECT_TRUE(rig.camera.SendFrames(4));
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<Received> reported = errors.Events();
+            return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == 1;
+        }));
+        EXPECT_EQ(panoramas->Count(), 0U);
         EXPECT_EQ(rig.camera.TakeCommands().back(), kStop);
         EXPECT_EQ(QCX_SetKorvexMode(rig, kTurning), QC_OK);
     }
@@ -363,7 +370,7 @@ TEST_F(SectorScan, BeforeTheApplicationTellsTheModeEachPassIsReportedAsATurnWith
     EXPECT_EQ(panoramas->Count(), wholeTurns);
 }
 
-TEST_F(SectorScan, WithoutAWholePanoramaItStopsFetchesOneAndStartsAgain)
+TEST_F(SectorScan, WithoutAWholePanoramaItReportsThePassStopsFetchesOneAndStartsAgain)
 {
     MakeRestartPending();
     Show(700);
