@@ -3,7 +3,8 @@
 ///
 /// Each registration has a thread of its own, on which its function is called for one event at a time. The library
 /// waits for the function unless the event is marked "posted", so `data` is valid until the function returns and no
-/// longer, and a slow function costs frames. Posted events that arrive while it is busy collapse into the last one.
+/// longer, and a slow function costs frames. Posted events that arrive while it is busy wait for it in order, up to
+/// 32; a function that falls further behind misses the older ones, as the newest takes the last one's place.
 ///
 /// A call can still be running when QCX_unregisterCallback() or QCX_stopCapture() returns, and after a stop the
 /// panoramas that were complete are still delivered, so calls also start after it. Only QCX_freeInstance() returns

@@ -131,7 +131,7 @@ void CCallbackList::PostEvent(uint32_t mask, uint64_t size, int64_t value, int32
     {
         if (record.active && record.mask == mask && EnsureThread(record, false))
         {
-            record.posted = event;
+            record.posted.Push(event);
             record.startEvent.Set();
         }
     }
@@ -229,7 +229,7 @@ void CCallbackList::RegisteredImageThreadProc(CImageCallbackRecord& record)
             if (!record.active)
                 return;
             delivery = TakeNextDelivery(record);
-            event = delivery != nullptr ? delivery->event : std::exchange(record.posted, std::nullopt);
+            event = delivery != nullptr ? delivery->event : record.posted.Pop();
         }
 
         if (event)

@@ -64,4 +64,22 @@ uint32_t CImageCallbackRecord::Run()
     return 0;
 }
 
+void CPostedEvents::Push(const EventData& event)
+{
+    if (count == kMostWaiting)
+        --count;
+    waiting[(first + count) % kMostWaiting] = event;
+    ++count;
+}
+
+std::optional<EventData> CPostedEvents::Pop()
+{
+    if (count == 0)
+        return std::nullopt;
+    const EventData event = waiting[first];
+    first = (first + 1) % kMostWaiting;
+    --count;
+    return event;
+}
+
 } // namespace ZRV::SDK

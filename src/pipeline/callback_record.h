@@ -4,6 +4,7 @@
 #include "camera/channel_image.h"
 #include "foundation/thread.h"
 
+#include <array>
 #include <optional>
 
 namespace ZRV::SDK
@@ -34,6 +35,23 @@ struct EventData
     uint64_t extra = 0;
 };
 
+/// The posts that wait for a callback, in the order they came. So many can wait that only a callback far behind the
+/// camera misses one: then the newest takes the place of the last, and the running counts that posts carry tell the
+/// callback what it missed. Guarded by the lock of the list that the record belongs to.
+class CPostedEvents
+{
+public:
+    static constexpr size_t kMostWaiting = 32;
+
+    void Push(const EventData& event);
+    std::optional<EventData> Pop();
+
+private:
+    std::array<EventData, kMostWaiting> waiting{};
+    size_t first = 0;
+    size_t count = 0;
+};
+
 class CCallbackList;
 
 /// Belongs to a CCallbackList, whose lock guards what changes in it.
@@ -51,8 +69,8 @@ public:
     const uint32_t mask;
     const int32_t id;
     bool active = true;
-    uint64_t lastDelivery = 0;       ///< The number of the last one that it took, or that came before it.
-    std::optional<EventData> posted; ///< A later post replaces it.
+    uint64_t lastDelivery = 0; ///< The number of the last one that it took, or that came before it.
+    CPostedEvents posted;
     Platform::Event startEvent;
 
 private:

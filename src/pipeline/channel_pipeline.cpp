@@ -273,7 +273,7 @@ bool CChannelPipeline::BeginsAnotherTurn(const SectorEntry& entry) const
 
 void CChannelPipeline::StartTurn(const SectorEntry& entry)
 {
-    // Posted after the sectors that it lost, so that it is the last word when posts collapse.
+    // Posted after the sectors that it lost, so that it is the last word if posts pile up past what can wait.
     ReportUnfinished();
     // A turn that was cut short left its sectors in the buffer, or in the graphics processor's image; where this one
     // loses a sector they must not pass for its own.

@@ -10,6 +10,7 @@ namespace
 {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using Testing::WaitUntil;
 
 constexpr uint32_t kInfo = EVTF_INFO_CALL, kExtra = EVTF_EXTRA_CALL, kSecond = EVTF_CHANNEL1, kAll = EVTF_ALL_CHANNELS;
@@ -98,19 +99,27 @@ TEST_F(CallbackList, EachFormHasItsOwnArguments)
     EXPECT_EQ(calls, 6);
 }
 
-TEST_F(CallbackList, PostsNeedTheExactMaskAndCollapseIntoTheLast)
+TEST_F(CallbackList, PostsNeedTheExactMaskAndWaitInOrderUntilTooManyWait)
 {
+    constexpr uint64_t kMost = CPostedEvents::kMostWaiting;
     for (const uint32_t flag : {0U, kInfo, kAll, kSecond})
         Register(EVT_ERROR | flag, Note);
     held = true;
     list.PostEvent(EVT_ERROR, 1, 0, 0);
     EXPECT_TRUE(WaitUntil([] { return calls > 0; }));
-    list.PostEvent(EVT_ERROR, 2, 0, 0);
-    list.PostEvent(EVT_ERROR, 3, 0, 0);
+    // While the callback is held, as many as can wait do, and beyond them the newest takes the last one's place.
+    const uint64_t last = 1 + kMost + 8;
+    for (uint64_t size = 2; size <= last; ++size)
+        list.PostEvent(EVT_ERROR, size, 0, 0);
     held = false;
-    EXPECT_TRUE(WaitUntil([] { return calls > 1; }));
+    EXPECT_TRUE(WaitUntil([] { return std::cmp_equal(calls.load(), kMost + 1); }));
     list.Close();
-    EXPECT_THAT(sizes.Get(), ElementsAre(1, 3));
+
+    std::vector<uint64_t> expected{1};
+    for (uint64_t size = 2; size <= kMost; ++size)
+        expected.push_back(size);
+    expected.push_back(last);
+    EXPECT_THAT(sizes.Get(), ElementsAreArray(expected));
 }
 
 TEST_F(CallbackList, SeveralRaisersEachWaitForAllOfMoreThan64Receivers)

@@ -70,8 +70,8 @@ inline int32_t ChannelCount(const CameraSettings& settings)
     return static_cast<int32_t>(settings.channels.size());
 }
 
-/// How many images a recorder of EVT_ERROR has been told were dropped. Posted events may collapse, so this is the
-/// last count that came, not the number of events.
+/// How many images a recorder of EVT_ERROR has been told were dropped: the last count that came, which also counts
+/// what a callback that fell behind missed.
 inline int64_t CountDropped(const Recorder& errors)
 {
     int64_t dropped = 0;

@@ -140,11 +140,23 @@ TEST_P(EveryKindAndCut, DeliversOrReportsEveryTurnThatTheCameraBegan)
             EXPECT_GT(number, lastNumber);
             lastNumber = number;
         }
-        for (const Received& report : channelReports.Events())
+        const std::vector<Received> reports = channelReports.Events();
+        for (const Received& report : reports)
         {
             const auto isReported = [&](const Received& image) { return image.info.imageNumber == report.imageNumber; };
             EXPECT_FALSE(report.size == EVT_ERROR_NO_BUFFER && std::ranges::any_of(delivered, isReported))
                 << "reported and delivered: " << report.imageNumber;
+        }
+        // And an image that shows lost sectors is one whose loss was reported.
+        for (const Received& image : delivered)
+        {
+            const int32_t number = image.info.imageNumber;
+            const auto namesIt = [&](const Received& report) {
+                return report.size == EVT_ERROR_LOST_SECTORS && report.imageNumber == number;
+            };
+            const bool lostAny =
+                std::ranges::any_of(image.Pixels(), [](uint16_t pixel) { return (pixel & kLostMark) == kLostMark; });
+            EXPECT_TRUE(!lostAny || std::ranges::any_of(reports, namesIt)) << "lost sectors unreported in " << number;
         }
     }
 }

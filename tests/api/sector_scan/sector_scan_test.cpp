@@ -366,7 +366,7 @@ TEST_F(SectorScan, BeforeTheApplicationTellsTheModeEachPassIsReportedAsATurnWith
         const std::vector<Received> reported = errors.Events();
         return !reported.empty() && reported.back().size == EVT_ERROR_NO_BUFFER && reported.back().Value() == kPasses;
     }));
-    // The lost sectors are reported too, but those posts may collapse into the later ones.
+    // The lost sectors are reported too.
     EXPECT_EQ(panoramas->Count(), wholeTurns);
 }
 
