@@ -123,7 +123,8 @@ QC_API int32_t QC_loadConfigDevice(const DeviceConnection* connection);
 
 /// Configures the camera link and multicast from an XML file; QCX_loadProfile() then names the kind of camera.
 /// Multicast sockets that do not open go as unseen as with QCX_loadConfigDevice(). Opens the link. Reconfigures.
-/// A file that does not load as XML still configures the link as far as the camera-link library takes it.
+/// A file that does not load as XML still configures the link as far as the camera-link library takes it. A capture
+/// that runs then gives no more images, and reports nothing, until QCX_loadConfigDevice() sets up a camera again.
 /// @return QC_OK, QC_ERR_NO_LINK, or QC_ERR_REFUSED with nothing changed and capture going on for a path that names
 ///         no file that can be read (missing, empty, too long, a folder).
 QC_API int32_t QCX_loadConfig(QC_Handle device, const char* xmlPath);
