@@ -37,7 +37,8 @@
 /// Not every image that the camera began is delivered or reported. The images made during a pause
 /// (QCX_pauseCapture()) or a correction by the library, and the frames that a slave skips while its master's runs,
 /// are never delivered, not even late, and no EVT_ERROR reports them: the next panorama comes with a number that has
-/// skipped theirs.
+/// skipped theirs. Nor is a turn of which no frame reaches the library, as while a set-up runs: a camera that numbers
+/// its turns shows it only by the number that the next one skips.
 enum
 {
     EVT_IMAGE16 = 0x1,            ///< data: 16-bit pixels; size: bytes.
@@ -82,7 +83,8 @@ enum
 ///
 /// A callback that the instance waits for before it reads the next frame, for EVT_RAW_SECTOR, EVT_FRAME_FOOTER or
 /// EVT_PERIPHERALS, holds up the frames behind it: when it is slower than the camera, up to that many frames wait,
-/// and the others are lost. A sector camera's next frame shows the gap, and EVT_ERROR_LOST_SECTORS reports it.
+/// and the others are lost. A sector camera's next frame shows the gap, and EVT_ERROR_LOST_SECTORS reports it; while
+/// it stares, each frame is an image of its own, and one that is lost so is not reported.
 ///
 /// A turn is handed on at its last sector, and only then: a turn that has that sector is delivered whatever else it
 /// lost, its lost sectors filled as `lost_sector_value` says, but one that lacks it is never delivered. It is
