@@ -155,6 +155,10 @@ void CChannelPipeline::AddSector(const ReceivedSector& received)
     // A pass may begin before the application tells the mode, as a turn that lacks sectors.
     if (buffer != nullptr && !staring)
     {
+        // A pass goes on into the sectors of a later turn, and is handed on under the latest number: the earlier one
+        // is never delivered. The library's own numbers name passes, and the first sector of one has that of the last.
+        if (entry.numberedByCamera && unfinished != entry.imageNumber)
+            ReportUnfinished();
         unfinished = entry.imageNumber;
         if (passSectors == 0)
             passChoice = sectorScan.GetChoice();

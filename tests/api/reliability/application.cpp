@@ -37,6 +37,7 @@ void Application::Listen()
         Register(mask, OnBytes);
     for (const uint32_t code : {EVT_ALARMS, EVT_PERIPHERALS, EVT_NUC_IN_PROGRESS, EVT_STABILISATION})
         Register(code | EVTF_INFO_CALL, OnEvent);
+    Register(EVT_GEOMETRY_CHANGED | EVTF_INFO_CALL, OnGeometryChanged);
 
     const std::scoped_lock guard(listenersLock);
     errorListeners[QCX_registerCallback(device, EVT_ERROR, reinterpret_cast<QC_Callback>(OnError), 0)] = this;
@@ -82,6 +83,23 @@ void ChannelLedger::ExcuseInHand()
     for (size_t index = 0; index < unheard.size(); ++index)
         if (index < 2 || index + 1 == unheard.size())
             unheard[index]->excused = true;
+}
+
+void ChannelLedger::BeginEpoch()
+{
+    // A drop posted at the free that had not reached its callback collapses into the first post of the new epoch,
+    // whose running count does not hold it; and that count is to be taken whole, however it compares with the last.
+    for (size_t index = lastPost == 0 ? 0 : lastPost - 1; index < turns.size(); ++index)
+        turns[index].excused = turns[index].excused || !turns[index].heard;
+    lastDropCount = 0;
+    trail += " e";
+}
+
+void Application::BeginEpoch()
+{
+    const std::scoped_lock guard(ledgerLock);
+    for (ChannelLedger& ledger : ledgers)
+        ledger.BeginEpoch();
 }
 
 void Application::BeginQuiet()
@@ -251,6 +269,13 @@ void Application::OnError(void* /*data*/, uint64_t /*size*/, int32_t /*imageNumb
     guard.unlock();
     self.errors.fetch_add(1, kUnordered);
     self.Misbehave(id);
+}
+
+void Application::OnGeometryChanged(void* /*data*/, uint64_t /*size*/, const ImageInfo* /*info*/, uint32_t /*id*/,
+                                    void* user)
+{
+    // The instance waits for this callback between the last sector in the old buffers and the first in the new.
+    static_cast<Application*>(user)->BeginEpoch();
 }
 
 void Application::Misbehave(uint32_t id)

@@ -33,6 +33,8 @@ struct ChannelLedger
     /// Excuses the panoramas that may be in hand: the two oldest not heard of since the last delivery, which are in
     /// the two buffers, and the newest, which may be under way.
     void ExcuseInHand();
+    /// After the buffers were prepared again, whose running count of drops starts from 1 again.
+    void BeginEpoch();
 
     /// One for each run of raw sectors that carry the same number. Staring frames may share a run, which is then
     /// heard of more than once.
@@ -42,7 +44,7 @@ struct ChannelLedger
     int64_t lastDropCount = 0; ///< The last running count of drops that was heard.
     int64_t dropsCounted = 0;  ///< The drops that the running counts account for, epoch after epoch.
     int64_t dropsHeard = 0;
-    std::string trail; ///< Raw sectors (s), images (i), drops (d) and quiet (q, Q), for the message of a failure.
+    std::string trail; ///< Raw sectors (s), images (i), drops (d), quiet (q, Q), new epochs (e): for a failure.
 };
 
 /// Its callbacks are slow, throw and call the library. It is to outlive its instance, so that it notices late calls.
@@ -70,6 +72,9 @@ public:
     void BeginQuiet();
     void EndQuiet();
 
+    /// After a call that may have freed the buffers and prepared them again.
+    void BeginEpoch();
+
     const QC_Handle device = QCX_newInstance("Stress");
 
     /// How many more pauses and stops it may make. Without a bound, a slow machine would never finish a turn.
@@ -85,6 +90,7 @@ private:
     static void OnBytes(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
     static void OnEvent(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
     static void OnError(void* data, uint64_t size, int32_t imageNumber, uint32_t id);
+    static void OnGeometryChanged(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
     static void CountSector(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
     static void CountImage(void* data, uint64_t size, const ImageInfo* info, uint32_t id, void* user);
     static void CountError(void* data, uint64_t size, int32_t imageNumber, uint32_t id);

@@ -127,6 +127,7 @@ private:
             QCX_CleanUp(device);
         EXPECT_EQ(rig->Configure(device), QC_OK);
         applications.back().hasSectors = HasSectors();
+        applications.back().BeginEpoch();
     }
 
     void Reconnect()
@@ -136,6 +137,7 @@ private:
         else
             EXPECT_EQ(QCX_disconnect(device), QC_OK);
         EXPECT_EQ(rig->Configure(device), QC_OK);
+        applications.back().BeginEpoch();
     }
 
     void ChangeCorrection()
@@ -145,6 +147,7 @@ private:
         QCX_getNbSectors(device, &sectors);
         EXPECT_EQ(QCX_SetPanoramicCorrectionMode(device, dice.Below(QC_CORRECTION_GPU_FILE + 1), 0),
                   sectors > 1 ? QC_OK : QC_ERR_UNSUPPORTED);
+        applications.back().BeginEpoch();
     }
 
     void ChangeLens()
@@ -156,6 +159,7 @@ private:
         QCX_UpdateICPFile(device, &icp, 1, 0);
         if (dice.OneIn(4))
             QCX_RestoreICPBackup(device, 0);
+        applications.back().BeginEpoch();
     }
 
     void ChangeGeometry()

@@ -238,6 +238,23 @@ TEST_F(SectorScan, APassThatTheCamerasCorrectionInterruptsIsLostAndReported)
     }));
 }
 
+TEST_F(SectorScan, ATurnWhoseSectorsGoIntoTheNextOnesPassIsReported)
+{
+    // The camera turns while the application takes it for scanning, and loses the frames from a turn's second sector
+    // to the next turn's first: what is left of both makes one pass, handed on under the later number.
+    const Recorder errors(rig, EVT_ERROR);
+    EXPECT_EQ(Choose(kRanges), QC_OK);
+    EXPECT_EQ(QCX_SetKorvexMode(rig, kScanning), QC_OK);
+    rig.camera.Spoil(Simulator::FrameFault::Lost, 8, 1);
+    EXPECT_TRUE(rig.camera.SendFrames(17));
+    EXPECT_EQ(panoramas->Await(0).imageNumber, 2);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::ranges::any_of(errors.Events(), [](const Received& report) {
+            return report.size == EVT_ERROR_NO_BUFFER && report.imageNumber == 1;
+        });
+    }));
+}
+
 TEST_F(SectorScan, APassThatFindsNoBufferIsReportedOnce)
 {
     Show(700);
